@@ -1,0 +1,25 @@
+#pragma once
+
+// The calculation's floating-point mode: 80-bit extended precision (64-bit
+// significand), rounding to nearest with ties to even.
+//
+// Invalid operation, division by zero and overflow are errors of the
+// calculation. They are not trapped: every fault stays masked, and each step
+// of the calculation tests the fault flags when it has computed its value and
+// before it stores it. That keeps the faults out of library code and
+// signal handlers while still stopping the calculation at the exact step.
+
+// Resets the floating-point environment to the calculation's mode with no
+// fault pending. Runs at start-up and again whenever a fault becomes an error.
+void InitFloatMode();
+
+// Clears the fault flags before a step.
+void ClearFloatFaults() noexcept;
+
+// Turns a fault raised since ClearFloatFaults() into its error: EInvalidOp,
+// EZeroDivide or EOverflow, after resetting the mode. Returns when no fault
+// is pending.
+void RaiseFloatFault();
+
+// True when the environment is the calculation's mode with no flag raised.
+bool FloatModeIsClean() noexcept;

@@ -1,0 +1,204 @@
+#include "number_text.h"
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <locale.h>
+
+#include "decimal_mark.h"
+#include "errors.h"
+#include "float_mode.h"
+
+namespace {
+
+[[noreturn]] void Reject(std::string_view text) {
+    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+}
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// What a number text is made of, once its syntax has been checked.
+struct NumberParts {
+    bool negative = false;
+    std::string_view integerDigits;
+    std::string_view fractionDigits;
+    int exponent = 0;
+};
+
+// A cursor over the text; only ASCII digits and the space (code 32) are
+// special to it, so a tab or a full-width digit is just another character.
+class Scanner {
+public:
+    explicit Scanner(std::string_view text) : text_(text) {}
+
+    bool AtEnd() const { return pos_ == text_.size(); }
+    bool Take(char c) {
+        if (AtEnd() || text_[pos_] != c) return false;
+        ++pos_;
+        return true;
+    }
+    void SkipSpaces() {
+        while (Take(' ')) {
+        }
+    }
+    std::string_view Digits() {
+        const std::size_t start = pos_;
+        while (!AtEnd() && IsDigit(text_[pos_])) ++pos_;
+        return text_.substr(start, pos_ - start);
+    }
+    // Exponent digits are read only until their value reaches 500; a digit
+    // left over then makes the text invalid.
+    int ExponentDigits() {
+        int value = 0;
+        while (value < 500 && !AtEnd() && IsDigit(text_[pos_])) value = value * 10 + (text_[pos_++] - '0');
+        return value;
+    }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+bool ScanNumber(std::string_view text, char mark, NumberParts& parts) {
+    Scanner scan(text);
+    scan.SkipSpaces();
+    parts.negative = scan.Take('-');
+    if (!parts.negative) scan.Take('+');
+    parts.integerDigits = scan.Digits();
+    const bool hasMark = scan.Take(mark);
+    if (hasMark) parts.fractionDigits = scan.Digits();
+    if (parts.integerDigits.empty() && !hasMark) return false;
+    if (scan.Take('E') || scan.Take('e')) {
+        const bool negativeExponent = scan.Take('-');
+        if (!negativeExponent) scan.Take('+');
+        parts.exponent = scan.ExponentDigits();
+        if (negativeExponent) parts.exponent = -parts.exponent;
+    }
+    scan.SkipSpaces();
+    return scan.AtEnd();
+}
+
+// The C library's conversions follow the process's locale, which the window
+// sets from the environment; ours always go through the "C" locale.
+locale_t CLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    return c;
+}
+
+// The nearest extended value, rounded correctly by the C library from a
+// canonical ASCII spelling of the parts. Returns false beyond the range.
+bool ValueOf(const NumberParts& parts, long double& value) {
+    std::string canonical;
+    canonical.reserve(parts.integerDigits.size() + parts.fractionDigits.size() + 10);
+    if (parts.negative) canonical += '-';
+    canonical += parts.integerDigits.empty() ? std::string_view("0") : parts.integerDigits;
+    canonical += '.';
+    canonical += parts.fractionDigits;
+    canonical += 'e';
+    canonical += std::to_string(parts.exponent);
+
+    errno = 0;
+    value = strtold_l(canonical.c_str(), nullptr, CLocale());
+    return !(errno == ERANGE && std::isinf(value));
+}
+
+// A positive finite value rounded to at most 15 significant digits: the
+// digits (no trailing zeros) and the position X of the decimal point, so
+// that the value is 0.digits × 10^X.
+struct ShownDigits {
+    std::array<char, 15> digits;
+    int count;
+    int pointPosition;
+};
+
+// First an exact rounding to 18 significant digits (ties to even), then a
+// cut to 15 that rounds half up on the 16th of those 18 digits.
+ShownDigits RoundForDisplay(long double magnitude) {
+    char text[40];
+    const auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17);
+    // text is "d.ddddddddddddddddde±x..."
+    std::array<char, 18> digits;
+    digits[0] = text[0];
+    std::copy(text + 2, text + 19, digits.begin() + 1);
+    int exponent = 0;
+    std::from_chars(text + 20 + (text[20] == '+'), written.ptr, exponent);
+
+    ShownDigits shown{};
+    std::copy(digits.begin(), digits.begin() + 15, shown.digits.begin());
+    shown.count = 15;
+    if (digits[15] >= '5') {
+        int i = 14;
+        while (i >= 0 && shown.digits[i] == '9') shown.digits[i--] = '0';
+        if (i >= 0) {
+            ++shown.digits[i];
+        } else {
+            shown.digits[0] = '1';
+            shown.count = 1;
+            ++exponent;
+        }
+    }
+    while (shown.count > 1 && shown.digits[shown.count - 1] == '0') --shown.count;
+    shown.pointPosition = exponent + 1;
+    return shown;
+}
+
+void AppendScientific(std::string& text, const ShownDigits& shown, char mark) {
+    text += shown.digits[0];
+    if (shown.count > 1) {
+        text += mark;
+        text.append(shown.digits.data() + 1, shown.count - 1);
+    }
+    text += 'E';
+    text += std::to_string(shown.pointPosition - 1);
+}
+
+void AppendFixed(std::string& text, const ShownDigits& shown, char mark) {
+    const int point = shown.pointPosition;
+    if (point <= 0) {
+        text += '0';
+        text += mark;
+        text.append(-point, '0');
+        text.append(shown.digits.data(), shown.count);
+    } else if (shown.count <= point) {
+        text.append(shown.digits.data(), shown.count);
+        text.append(point - shown.count, '0');
+    } else {
+        text.append(shown.digits.data(), point);
+        text += mark;
+        text.append(shown.digits.data() + point, shown.count - point);
+    }
+}
+
+}  // namespace
+
+long double ParseDecimal(std::string_view text) {
+    NumberParts parts;
+    long double value = 0;
+    const bool valid = ScanNumber(text, DecimalMark(), parts) && ValueOf(parts, value);
+    // Rounding a text raises inexact or underflow, which are no faults here.
+    ClearFloatFaults();
+    if (!valid) Reject(text);
+    return value;
+}
+
+std::string FormatGeneral(long double value) {
+    switch (std::fpclassify(value)) {
+        case FP_ZERO:
+        case FP_SUBNORMAL:
+            return "0";
+        case FP_INFINITE:
+            return std::signbit(value) ? "-INF" : "INF";
+        case FP_NAN:
+            return "NAN";
+    }
+    const ShownDigits shown = RoundForDisplay(std::fabs(value));
+    std::string text = std::signbit(value) ? "-" : "";
+    if (shown.pointPosition > 15 || shown.pointPosition < -3) {
+        AppendScientific(text, shown, DecimalMark());
+    } else {
+        AppendFixed(text, shown, DecimalMark());
+    }
+    return text;
+}
