@@ -40,5 +40,5 @@ bool FloatModeIsClean() noexcept {
     fpu_control_t mode;
     _FPU_GETCW(mode);
     return (mode & 0x0F3F) == kX87Mode && std::fegetround() == FE_TONEAREST && fegetexcept() == 0 &&
-           std::fetestexcept(FE_ALL_EXCEPT) == 0;
+           std::fetestexcept(kFaults) == 0;
 }

@@ -21,5 +21,6 @@ void ClearFloatFaults() noexcept;
 // is pending.
 void RaiseFloatFault();
 
-// True when the environment is the calculation's mode with no flag raised.
+// True when the environment is the calculation's mode with no fault pending
+// (inexact and underflow are no faults).
 bool FloatModeIsClean() noexcept;

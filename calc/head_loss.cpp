@@ -59,8 +59,5 @@ std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
         const long double q = state.FlowRate;
         return ((static_cast<long double>(state.ResistanceFactor) * state.PipeLength) * q) * q;
     });
-    std::string text = FormatGeneral(state.HeadLoss);
-    // Inexact and underflow are no faults, but the next run starts clean.
-    ClearFloatFaults();
-    return text;
+    return FormatGeneral(state.HeadLoss);
 }
