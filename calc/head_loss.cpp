@@ -8,8 +8,9 @@ namespace {
 
 TCalcState state{};
 
-// Makes the compiler materialise a value here, so that floating-point work
-// on it cannot move across the fault-flag checks around a step.
+// Makes the compiler materialise a value at this point of the program. The
+// compiler knows nothing of the fault flags: without this, it could compute a
+// step on a local value before the flags are cleared, or after they are read.
 template <typename T>
 T Pinned(T value) {
     asm volatile("" : "+m"(value) : : "memory");
@@ -27,9 +28,6 @@ void Store(double& field, Compute compute) {
     field = value;
 }
 
-// The value of a text, taken and converted only when its step comes.
-long double Read(std::string_view text) { return Pinned(ParseDecimal(text)); }
-
 }  // namespace
 
 const TCalcState& CalcState = state;
@@ -39,12 +37,12 @@ std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
     // The divisions by 3600 and 2000 work on extended values, and each step
     // reads the doubles stored by the steps before it: these are the rules
     // the results have always been computed by, bit for bit.
-    const long double flowPerHour = Read(flow);
-    Store(state.FlowRate, [&] { return flowPerHour / 3600.0L; });
-    const long double diameterMm = Read(diameter);
-    Store(state.Diameter, [&] { return diameterMm; });
-    const long double lengthM = Read(length);
-    Store(state.PipeLength, [&] { return lengthM; });
+    const long double flowPerHour = ParseDecimal(flow);
+    Store(state.FlowRate, [&] { return Pinned(flowPerHour) / 3600.0L; });
+    const long double diameterMm = ParseDecimal(diameter);
+    Store(state.Diameter, [&] { return Pinned(diameterMm); });
+    const long double lengthM = ParseDecimal(length);
+    Store(state.PipeLength, [&] { return Pinned(lengthM); });
     Store(state.PiValue, [] { return 3.1415926; });
     Store(state.CrossSection, [] {
         const long double d = state.Diameter;
