@@ -1,0 +1,53 @@
+#include "application.h"
+
+#include <QIcon>
+#include <QSessionManager>
+
+#include "application_title.h"
+#include "close_confirmation.h"
+#include "decimal_mark.h"
+#include "report_error.h"
+#include "session_end.h"
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication(int& argc, char** argv)
+    : QApplication(argc, argv),
+      title_(ApplicationTitle(arguments().value(0, applicationFilePath()))) {
+    // Only the application name: a display name would be appended to every
+    // window caption on X11, and the window's caption bar reads "Form1" alone.
+    setApplicationName(title_);
+    setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+    connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::CommitData,
+            Qt::DirectConnection);
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    for (const QPointer<QWidget>& form : forms_) delete form;
+    Application = nullptr;
+}
+
+int TApplication::Run() {
+    if (mainForm_) mainForm_->show();
+    return exec();
+}
+
+bool TApplication::event(QEvent* event) {
+    // Qt's word for a change of the user's regional settings.
+    if (event->type() == QEvent::LocaleChange) RunHandler(ReloadDecimalMark);
+    return QApplication::event(event);
+}
+
+void TApplication::Adopt(QWidget* form) {
+    forms_.emplace_back(form);
+    if (!mainForm_) mainForm_ = form;
+}
+
+void TApplication::CommitData(QSessionManager& manager) {
+    RunHandler([&] {
+        const bool mayEnd =
+            SessionMayEnd(manager.allowsInteraction(), [this] { return ConfirmClose(mainForm_); });
+        if (!mayEnd) manager.cancel();
+    });
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QApplication>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <vector>
+
+class QSessionManager;
+
+// The program's application object: it carries the application title and
+// icon, creates the forms and owns them, runs the event loop, follows the
+// user's decimal separator and answers the session manager.
+class TApplication : public QApplication {
+    Q_OBJECT
+
+  public:
+    TApplication(int& argc, char** argv);
+    ~TApplication() override;
+
+    // The title derived from the program file's name: the taskbar's text and
+    // the error boxes' caption.
+    const QString& Title() const { return title_; }
+
+    // The first form created, until it is destroyed.
+    QWidget* MainForm() const { return mainForm_; }
+
+    // Creates a form, sets the program's reference to it, and keeps it until
+    // the application ends (or until someone else deletes it).
+    template <typename Form>
+    void CreateForm(Form*& reference) {
+        reference = new Form;
+        Adopt(reference);
+    }
+
+    // Shows the main form and runs the event loop until it closes.
+    int Run();
+
+  protected:
+    bool event(QEvent* event) override;
+
+  private:
+    void Adopt(QWidget* form);
+    void CommitData(QSessionManager& manager);
+
+    QString title_;
+    QPointer<QWidget> mainForm_;
+    std::vector<QPointer<QWidget>> forms_;
+};
+
+// The program's one application object, while it exists.
+extern TApplication* Application;

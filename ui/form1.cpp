@@ -1,0 +1,68 @@
+#include "form1.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+
+#include "close_confirmation.h"
+#include "design_fonts.h"
+#include "head_loss.h"
+#include "label_fit.h"
+#include "outer_size.h"
+#include "report_error.h"
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+// Where the window stands and how large it is, frame and caption bar
+// included, at every start.
+constexpr QPoint kFramePosition(362, 183);
+constexpr QSize kOuterSize(348, 369);
+
+}  // namespace
+
+TForm1::TForm1(QWidget* parent) : QWidget(parent) {
+    setupUi(this);
+    ApplyDesignFonts(this);
+    FitLabelsToCaptions(this);
+    ApplySystemColours();
+    move(kFramePosition);
+    new OuterSize(this, kOuterSize);
+    ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
+    ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
+    Edit1->setFocus();
+}
+
+void TForm1::FormCloseQuery(QObject* /*Sender*/, bool& CanClose) {
+    if (!ConfirmClose(this)) CanClose = false;
+}
+
+void TForm1::Button1Click(QObject* /*Sender*/) {
+    Edit1->clear();
+    Edit2->clear();
+    Edit3->clear();
+    Edit4->clear();
+}
+
+void TForm1::Button2Click(QObject* /*Sender*/) {
+    const std::string headLoss = CalculateHeadLoss(
+        Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString());
+    Edit4->setText(QString::fromStdString(headLoss));
+}
+
+void TForm1::closeEvent(QCloseEvent* event) {
+    bool canClose = true;
+    const bool answered = RunHandler([&] { FormCloseQuery(this, canClose); });
+    event->setAccepted(answered && canClose);
+}
+
+// The window in the button-face colour, its title on the menu colour, as the
+// classic desktop paints them.
+void TForm1::ApplySystemColours() {
+    QPalette window = palette();
+    window.setColor(QPalette::Window, window.color(QPalette::Button));
+    setPalette(window);
+    QPalette title = Label1->palette();
+    title.setColor(QPalette::Window, QApplication::palette("QMenu").color(QPalette::Window));
+    Label1->setPalette(title);
+}

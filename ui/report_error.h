@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QObject>
+#include <functional>
+
+class Exception;
+
+// The one place where every error that leaves an event handler ends: it is
+// shown to the user, and the event loop goes on.
+void ReportError(const Exception& error) noexcept;
+
+// Runs one of our event handlers on behalf of Qt. Whatever it throws ends in
+// ReportError, so no exception unwinds through Qt's event dispatch. True when
+// the handler ran to its end.
+bool RunHandler(const std::function<void()>& handler) noexcept;
+
+// Connects a signal to a handler of the form, which receives the sender of
+// the event; the handler runs through RunHandler.
+template <typename Sender, typename Signal, typename Form>
+QMetaObject::Connection ConnectHandler(Sender* sender, Signal signal, Form* form,
+                                       void (Form::*handler)(QObject*)) {
+    return QObject::connect(sender, signal, form, [sender, form, handler] {
+        RunHandler([&] { (form->*handler)(sender); });
+    });
+}
