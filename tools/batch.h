@@ -1,0 +1,9 @@
+#pragma once
+
+#include "options.h"
+#include "output.h"
+
+// Runs every row of the inputs through the calculation and writes a line for
+// each. Returns 0 when every row was computed, 1 when any failed. Throws
+// InputError, OutputError or OutputClosed, which end the run.
+int RunBatch(const Options& options, Output& output);

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+// A file, or standard input for "-", read through a fixed buffer so that
+// any input size costs the same memory.
+class Input {
+  public:
+    // Throws InputError when the file cannot be opened. beforeWait runs
+    // before each read that may block, so that output already made can be
+    // seen by whoever is waiting for it.
+    Input(const std::string& name, std::function<void()> beforeWait);
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    static constexpr int kEnd = -1;
+
+    // The next byte, or kEnd. Throws InputError when reading fails.
+    int Get() {
+        return pos_ < end_ || Refill() ? static_cast<unsigned char>(buffer_[pos_++]) : kEnd;
+    }
+    int Peek() {
+        return pos_ < end_ || Refill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd;
+    }
+
+  private:
+    bool Refill();
+
+    std::string name_;
+    std::function<void()> beforeWait_;
+    int fd_;
+    std::string buffer_;
+    std::size_t pos_ = 0;
+    std::size_t end_ = 0;
+    bool ended_ = false;
+};
+
+// A file that cannot be opened or read; the message names it.
+class InputError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};

@@ -1,0 +1,54 @@
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "batch.h"
+#include "decimal_mark.h"
+#include "float_mode.h"
+#include "help.h"
+#include "input.h"
+
+namespace {
+
+constexpr int kUsageOrInputFailed = 2;
+
+int Fail(const std::string& message) {
+    std::fprintf(stderr, "headloss: %s\n", message.c_str());
+    return kUsageOrInputFailed;
+}
+
+int Run(const std::vector<std::string>& arguments) {
+    const Options options = ParseOptions(arguments);
+    if (options.help) {
+        std::fputs(kHelpText, stdout);
+        return std::fflush(stdout) == 0 ? 0 : kUsageOrInputFailed;
+    }
+    if (options.decimalMark) SetDecimalMark(*options.decimalMark);
+    Output output;
+    return RunBatch(options, output);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    InitFloatMode();
+    ReloadDecimalMark();
+    // A reader that goes away shows up as EPIPE on the next write, where the
+    // run ends quietly, instead of as a signal in the middle of it.
+    std::signal(SIGPIPE, SIG_IGN);
+    try {
+        return Run(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& error) {
+        return Fail(std::string(error.what()) + "\nTry 'headloss --help' for more information.");
+    } catch (const InputError& error) {
+        return Fail(error.what());
+    } catch (const OutputError& error) {
+        return Fail(error.what());
+    } catch (const OutputClosed&) {
+        return kUsageOrInputFailed;
+    } catch (const std::exception& error) {
+        return Fail(error.what());
+    }
+}

@@ -1,0 +1,34 @@
+#include "output.h"
+
+#include <unistd.h>
+#include <cerrno>
+#include <cstring>
+
+namespace {
+
+constexpr std::size_t kBufferBytes = 64 * 1024;
+
+}  // namespace
+
+Output::Output() {
+    buffer_.reserve(kBufferBytes);
+}
+
+void Output::Write(std::string_view text) {
+    if (buffer_.size() + text.size() > kBufferBytes) Flush();
+    buffer_ += text;
+    if (buffer_.size() >= kBufferBytes) Flush();
+}
+
+void Output::Flush() {
+    std::string_view pending = buffer_;
+    while (!pending.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0 && errno == EPIPE) throw OutputClosed{};
+        if (written < 0)
+            throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
+        pending.remove_prefix(static_cast<std::size_t>(written));
+    }
+    buffer_.clear();
+}
