@@ -4,7 +4,9 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 #include "decimal_mark.h"
@@ -104,6 +106,24 @@ bool ValueOf(const NumberParts& parts, long double& value) {
     return !(errno == ERANGE && std::isinf(value));
 }
 
+// The class of an extended value, read from its encoding. Arbitrary bytes can
+// form encodings the x87 treats specially: pseudo-denormals (exponent field
+// zero, integer bit set) count as subnormals; unnormals, pseudo-infinities
+// and pseudo-NaNs (integer bit clear) are invalid operands, so not numbers.
+// Reading the bits keeps such values away from floating-point instructions,
+// which would raise the invalid flag or misread them.
+int EncodingClass(long double value) {
+    std::uint64_t significand;
+    std::uint16_t signAndExponent;
+    std::memcpy(&significand, &value, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
+    const unsigned exponent = signAndExponent & 0x7FFF;
+    if (exponent == 0) return significand == 0 ? FP_ZERO : FP_SUBNORMAL;
+    if ((significand >> 63) == 0) return FP_NAN;
+    if (exponent == 0x7FFF) return (significand << 1) == 0 ? FP_INFINITE : FP_NAN;
+    return FP_NORMAL;
+}
+
 // A positive finite value rounded to at most 15 significant digits: the
 // digits (no trailing zeros) and the position X of the decimal point, so
 // that the value is 0.digits × 10^X.
@@ -184,7 +204,7 @@ long double ParseDecimal(std::string_view text) {
 }
 
 std::string FormatGeneral(long double value) {
-    switch (std::fpclassify(value)) {
+    switch (EncodingClass(value)) {
         case FP_ZERO:
         case FP_SUBNORMAL:
             return "0";

@@ -8,6 +8,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 class TestNumberText : public QObject {
@@ -24,6 +25,8 @@ private slots:
     void rejectsTexts();
     void formatsValues_data();
     void formatsValues();
+    void formatsAnyEncoding_data();
+    void formatsAnyEncoding();
     void commaSeparator();
     void closingPeriod_data();
     void closingPeriod();
@@ -153,6 +156,43 @@ void TestNumberText::formatsValues() {
     QFETCH(long double, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
+}
+
+// The x87 also has encodings no arithmetic produces, which arbitrary bytes
+// can form. Pseudo-denormals are written like the subnormals they resemble;
+// the encodings the processor rejects as operands are not numbers. None of
+// them may raise a floating-point fault.
+void TestNumberText::formatsAnyEncoding_data() {
+    QTest::addColumn<quint16>("signAndExponent");
+    QTest::addColumn<quint64>("significand");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("pseudo-denormal") << quint16(0x0000) << quint64(0x8000000000000000) << "0";
+    QTest::newRow("largest pseudo-denormal") << quint16(0x0000) << quint64(0xffffffffffffffff) << "0";
+    QTest::newRow("negative pseudo-denormal") << quint16(0x8000) << quint64(0x8000000000000001) << "0";
+    QTest::newRow("unnormal") << quint16(0x3fff) << quint64(0x4000000000000000) << "NAN";
+    QTest::newRow("unnormal zero") << quint16(0x3fff) << quint64(0) << "NAN";
+    QTest::newRow("negative unnormal") << quint16(0xfffe) << quint64(0x7fffffffffffffff) << "NAN";
+    QTest::newRow("pseudo-infinity") << quint16(0x7fff) << quint64(0) << "NAN";
+    QTest::newRow("pseudo-NaN") << quint16(0x7fff) << quint64(0x4000000000000000) << "NAN";
+    QTest::newRow("signalling NaN") << quint16(0x7fff) << quint64(0x8000000000000001) << "NAN";
+    QTest::newRow("negative signalling NaN") << quint16(0xffff) << quint64(0xa000000000000000) << "NAN";
+    QTest::newRow("smallest normal") << quint16(0x0001) << quint64(0x8000000000000000)
+                                     << "3.36210314311209E-4932";
+    QTest::newRow("largest subnormal") << quint16(0x0000) << quint64(0x7fffffffffffffff) << "0";
+}
+
+void TestNumberText::formatsAnyEncoding() {
+    QFETCH(quint16, signAndExponent);
+    QFETCH(quint64, significand);
+    QFETCH(QString, text);
+
+    InitFloatMode();
+    long double value = 0;
+    std::memcpy(&value, &significand, sizeof significand);
+    std::memcpy(reinterpret_cast<char*>(&value) + 8, &signAndExponent, sizeof signAndExponent);
+    QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
+    QVERIFY(FloatModeIsClean());
 }
 
 void TestNumberText::commaSeparator() {
