@@ -1,0 +1,146 @@
+#include <QtTest>
+
+#include "tool_run.h"
+
+// How the tool ends: its exit status, and what it says when it cannot go on.
+
+namespace {
+
+const QByteArray kTryHelp = "Try 'headloss --help' for more information.\n";
+
+}  // namespace
+
+class TestToolExit : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase();
+    void endsWithStatus_data();
+    void endsWithStatus();
+    void printsHelp();
+    void closedPipeEndsQuietly();
+
+  private:
+    QTemporaryDir dir_;
+};
+
+void TestToolExit::initTestCase() {
+    QVERIFY(dir_.isValid());
+    const auto write = [this](const QString& name, const QByteArray& content) {
+        QFile file(dir_.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+    };
+    write("good.tsv", "100\t100\t1000\n");
+    write("bad.tsv", "abc\t100\t1000\n");
+}
+
+void TestToolExit::endsWithStatus_data() {
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("out");
+    QTest::addColumn<QByteArray>("err");
+    QTest::addColumn<int>("exitCode");
+
+    const QString good = dir_.filePath("good.tsv"), bad = dir_.filePath("bad.tsv");
+    const QString missing = dir_.filePath("missing.tsv");
+    const QByteArray goodLine = "281.867283950617\n";
+    const QByteArray badLine = "error\t'abc' is not a valid floating point value.\n";
+
+    QTest::newRow("every row computed")
+        << QStringList{good} << QByteArray() << goodLine << QByteArray() << 0;
+    QTest::newRow("a row failed") << QStringList{good, bad} << QByteArray() << goodLine + badLine
+                                  << QByteArray() << 1;
+    QTest::newRow("a bad row failed")
+        << QStringList{} << QByteArray("1\n")
+        << QByteArray("error\tA row needs 3 fields (flow, diameter, length), this one has 1.\n")
+        << QByteArray() << 1;
+    QTest::newRow("no rows") << QStringList{} << QByteArray() << QByteArray() << QByteArray() << 0;
+    QTest::newRow("standard input by default")
+        << QStringList{} << QByteArray("36\t100\t1000\n") << QByteArray("36.5299999999999\n")
+        << QByteArray() << 0;
+    QTest::newRow("files in turn, rows numbered across them")
+        << QStringList{"--json", good, "-", bad} << QByteArray("36\t100\t1000\n")
+        << QByteArray(R"({"row": 1, "result": "281.867283950617"})"
+                      "\n"
+                      R"({"row": 2, "result": "36.5299999999999"})"
+                      "\n"
+                      R"({"row": 3, "error": "EConvertError", "message": )"
+                      R"("'abc' is not a valid floating point value."})"
+                      "\n")
+        << QByteArray() << 1;
+    QTest::newRow("missing file") << QStringList{missing} << QByteArray() << QByteArray()
+                                  << "headloss: cannot open '" + missing.toUtf8() +
+                                         "': No such file or directory\n"
+                                  << 2;
+    QTest::newRow("missing file after a good one")
+        << QStringList{good, missing} << QByteArray() << goodLine
+        << "headloss: cannot open '" + missing.toUtf8() + "': No such file or directory\n"
+        << 2;
+    QTest::newRow("directory") << QStringList{dir_.path()} << QByteArray() << QByteArray()
+                               << "headloss: cannot read '" + dir_.path().toUtf8() +
+                                      "': Is a directory\n"
+                               << 2;
+    QTest::newRow("unknown option") << QStringList{"--bogus", good} << QByteArray() << QByteArray()
+                                    << "headloss: unknown option '--bogus'\n" + kTryHelp << 2;
+    QTest::newRow("decimal mark missing")
+        << QStringList{"--decimal-mark"} << QByteArray() << QByteArray()
+        << "headloss: option '--decimal-mark' needs a character\n" + kTryHelp << 2;
+    QTest::newRow("decimal mark of two characters")
+        << QStringList{"--decimal-mark", ".,"} << QByteArray() << QByteArray()
+        << "headloss: the decimal mark must be one printable character other than a letter, a "
+           "digit, '+' or '-', not '.,'\n" +
+               kTryHelp
+        << 2;
+    QTest::newRow("decimal mark that is a digit")
+        << QStringList{"--decimal-mark=5"} << QByteArray() << QByteArray()
+        << "headloss: the decimal mark must be one printable character other than a letter, a "
+           "digit, '+' or '-', not '5'\n" +
+               kTryHelp
+        << 2;
+}
+
+void TestToolExit::endsWithStatus() {
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, out);
+    QFETCH(QByteArray, err);
+    QFETCH(int, exitCode);
+
+    const ToolRun run = RunTool(arguments, input);
+
+    QCOMPARE(run.out, out);
+    QCOMPARE(run.err, err);
+    QCOMPARE(run.exitCode, exitCode);
+}
+
+void TestToolExit::printsHelp() {
+    const ToolRun run = RunTool({"--help"}, {});
+
+    QVERIFY(run.out.startsWith("Usage: headloss [OPTION]... [FILE]...\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+}
+
+// The reader leaves after the first line, as `headloss | head -n 1` does,
+// while the tool still has much to write: it stops without a word and
+// without a crash.
+void TestToolExit::closedPipeEndsQuietly() {
+    QProcess tool, head;
+    tool.setStandardOutputProcess(&head);
+    tool.start(HEADLOSS_TOOL, QStringList{});
+    head.start("head", {"-n", "1"});
+    QVERIFY(tool.waitForStarted() && head.waitForStarted());
+    tool.write(QByteArray("100\t100\t1000\n").repeated(50000));
+    tool.closeWriteChannel();
+    QVERIFY(tool.waitForFinished(60000));
+    QVERIFY(head.waitForFinished(60000));
+
+    QCOMPARE(head.readAllStandardOutput(), QByteArray("281.867283950617\n"));
+    QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(tool.readAllStandardError(), QByteArray());
+    QCOMPARE(tool.exitCode(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestToolExit)
+#include "tst_tool_exit.moc"
