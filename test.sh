@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: once as shipped, once under
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then runs
+# each fuzz target for a few seconds.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -20,3 +21,6 @@ build_and_test() {
 
 build_and_test build/release
 build_and_test build/sanitize -DHEADLOSS_SANITIZE=ON
+
+# Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
+fuzz/run.sh 5
