@@ -25,7 +25,13 @@ void InitFloatMode() {
     _FPU_SETCW(mode);
 }
 
-void ClearFloatFaults() noexcept { std::feclearexcept(FE_ALL_EXCEPT); }
+// Clearing rewrites the whole x87 environment (fnstenv, fldenv), which costs
+// more than the step it guards, and a step almost never finds a fault
+// pending: only then is there anything to clear. Inexact and underflow are
+// no faults and may stay raised.
+void ClearFloatFaults() noexcept {
+    if (std::fetestexcept(kFaults) != 0) std::feclearexcept(FE_ALL_EXCEPT);
+}
 
 void RaiseFloatFault() {
     const int raised = std::fetestexcept(kFaults);
