@@ -10,7 +10,7 @@ namespace {
 // Runs one row and formats what became of it. Returns false if it failed.
 bool RunRow(const Row& row, RowOutcome& outcome, FormatRow format, std::string& line) {
     try {
-        const auto& [flow, diameter, length] = row.Fields();
+        const auto [flow, diameter, length] = row.Fields();
         const std::string result = CalculateHeadLoss(flow, diameter, length);
         outcome.result = result;
         outcome.error = nullptr;

@@ -1,6 +1,7 @@
 #include "json_text.h"
 
 #include <cmath>
+#include <utility>
 
 #include "shortest_double.h"
 
@@ -35,33 +36,19 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     return length;
 }
 
+// JSON's short escapes; other control characters take the \u form.
+constexpr std::pair<char, std::string_view> kShortEscapes[] = {
+    {'"', "\\\""}, {'\\', "\\\\"}, {'\b', "\\b"}, {'\f', "\\f"},
+    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"},
+};
+
+// A quote, a backslash or a control character.
 void AppendAsciiEscaped(std::string& line, unsigned char byte) {
-    switch (byte) {
-        case '"':
-            line += "\\\"";
+    for (const auto& [c, escape] : kShortEscapes) {
+        if (static_cast<unsigned char>(c) == byte) {
+            line += escape;
             return;
-        case '\\':
-            line += "\\\\";
-            return;
-        case '\b':
-            line += "\\b";
-            return;
-        case '\f':
-            line += "\\f";
-            return;
-        case '\n':
-            line += "\\n";
-            return;
-        case '\r':
-            line += "\\r";
-            return;
-        case '\t':
-            line += "\\t";
-            return;
-    }
-    if (byte >= 0x20) {
-        line += static_cast<char>(byte);
-        return;
+        }
     }
     line += "\\u00";
     line += kHexDigits[byte >> 4];
@@ -72,19 +59,28 @@ void AppendAsciiEscaped(std::string& line, unsigned char byte) {
 
 void AppendJsonString(std::string& line, std::string_view text) {
     line += '"';
-    while (!text.empty()) {
-        const std::size_t length = Utf8SequenceLength(text);
+    std::size_t kept = 0;  // where the bytes not yet appended begin
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x80 && byte != '"' && byte != '\\') {
+            ++i;
+            continue;
+        }
+        const std::size_t length = byte < 0x80 ? 1 : Utf8SequenceLength(text.substr(i));
+        if (length > 1) {
+            i += length;
+            continue;
+        }
+        line.append(text, kept, i - kept);
         if (length == 0) {
             line += "\\ufffd";
-            text.remove_prefix(1);
-        } else if (length == 1) {
-            AppendAsciiEscaped(line, static_cast<unsigned char>(text[0]));
-            text.remove_prefix(1);
         } else {
-            line += text.substr(0, length);
-            text.remove_prefix(length);
+            AppendAsciiEscaped(line, byte);
         }
+        kept = ++i;
     }
+    line.append(text, kept);
     line += '"';
 }
 

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Times the batch tool on generated rows (a million unless told otherwise):
+# the median of five runs, as rows per second of CPU time (one core; goal at
+# least a million) and of wall time, and the peak memory, which must not grow
+# with the input.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/install-deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev time
+
+cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build-bench -j2 --target headloss >/dev/null
+tool=build-bench/tools/headloss
+
+rows=${1:-1000000}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# Realistic rows: flows of 0.01 to 2000 m³/h, the usual nominal diameters,
+# lengths of 1 to 5000 m with one decimal.
+generate() {
+    awk -v n="$1" 'BEGIN {
+        split("25 32 40 50 65 80 100 125 150 200 250 300 350 400 500 600 700 800 1000 1200", d, " ")
+        for (i = 0; i < n; i++)
+            printf "%.2f\t%d\t%.1f\n", (i * 7919 % 200000) / 100 + 0.01, d[i % 20 + 1], (i * 104729 % 49990) / 10 + 1
+    }'
+}
+
+# Prints "wall_seconds cpu_seconds peak_kib", medians of five runs.
+measure() {
+    for _ in 1 2 3 4 5; do
+        /usr/bin/time -f "%e %U %S %M" -o "$work/time" "$tool" "$@" >/dev/null || [ $? -eq 1 ]
+        awk '{ printf "%s %.2f %s\n", $1, $2 + $3, $4 }' "$work/time"
+    done | sort -n -k2 | sed -n 3p
+}
+
+report() {
+    local label=$1 rows=$2
+    shift 2
+    read -r wall cpu peak < <(measure "$@")
+    awk -v label="$label" -v rows="$rows" -v wall="$wall" -v cpu="$cpu" -v peak="$peak" 'BEGIN {
+        printf "%-24s %9d rows: %5.2f M rows/s of CPU time, %5.2f M rows/s of wall time, peak %d KiB\n",
+            label, rows, rows / cpu / 1e6, rows / wall / 1e6, peak
+    }'
+}
+
+generate "$rows" >"$work/rows.tsv"
+generate $((rows / 100)) >"$work/few.tsv"
+report "plain" "$rows" "$work/rows.tsv"
+report "plain, 1/100 of the rows" $((rows / 100)) "$work/few.tsv"
+report "--json --state" "$rows" --json --state "$work/rows.tsv"
