@@ -149,11 +149,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (!FloatModeIsClean()) Fail("reading back left the floating-point mode dirty");
 
-    // Rounded to 15 significant digits: off by at most half a unit in the
-    // 15th digit of the value's own decade (plus the 18-digit step).
+    // Off by at most half a unit in the 15th digit of the value's own decade,
+    // half a unit in the 18th (the first rounding) and a little of the
+    // readback's own rounding to 64 bits.
     const long double magnitude = std::fabs(value);
     const long double decade = std::floor(std::log10(magnitude));
-    const long double allowed = 0.50051e-14L * std::pow(10.0L, decade - std::log10(magnitude));
+    const long double allowed = 0.5006e-14L * std::pow(10.0L, decade - std::log10(magnitude));
     if (!(std::fabs((back - value) / value) <= allowed)) Fail("reads back too far off");
 
     // Fixed notation exactly from 0.0001 up to below 1E15, after the cut.

@@ -8,6 +8,7 @@
 # target, e.g. fuzz/run.sh 3600 -runs=10000000 for the long run. New inputs
 # are kept in the build directory, so the seeds under fuzz/corpus stay as
 # committed; a finding is written there too, and the script fails.
+# FUZZ_TARGETS names a subset of the targets to run.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 seconds=${1:-10}
@@ -21,7 +22,7 @@ cmake --build "$build" -j "${JOBS:-2}"
 # page faults and exception unwinding otherwise dominate the run time.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-quarantine_size_mb=16:max_malloc_fill_size=0}
 
-for target in parse_decimal format_general head_loss; do
+for target in ${FUZZ_TARGETS:-parse_decimal format_general head_loss}; do
     found="$build/found/$target"
     mkdir -p "$found"
     echo "== $target: $seconds s"
