@@ -47,5 +47,6 @@ report() {
 generate "$rows" >"$work/rows.tsv"
 generate $((rows / 100)) >"$work/few.tsv"
 report "plain" "$rows" "$work/rows.tsv"
-report "plain, 1/100 of the rows" $((rows / 100)) "$work/few.tsv"
 report "--json --state" "$rows" --json --state "$work/rows.tsv"
+read -r _ _ peak < <(measure "$work/few.tsv")
+echo "peak memory for $((rows / 100)) rows: $peak KiB"
