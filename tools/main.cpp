@@ -8,7 +8,6 @@
 #include "decimal_mark.h"
 #include "float_mode.h"
 #include "help.h"
-#include "input.h"
 
 namespace {
 
@@ -42,13 +41,10 @@ int main(int argc, char** argv) {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {
         return Fail(std::string(error.what()) + "\nTry 'headloss --help' for more information.");
-    } catch (const InputError& error) {
-        return Fail(error.what());
-    } catch (const OutputError& error) {
-        return Fail(error.what());
     } catch (const OutputClosed&) {
         return kUsageOrInputFailed;
     } catch (const std::exception& error) {
+        // InputError and OutputError, whose messages name what failed.
         return Fail(error.what());
     }
 }
