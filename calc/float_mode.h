@@ -4,16 +4,16 @@
 // significand), rounding to nearest with ties to even.
 //
 // Invalid operation, division by zero and overflow are errors of the
-// calculation. They are not trapped: every fault stays masked, and each step
-// of the calculation tests the fault flags when it has computed its value and
-// before it stores it. That keeps the faults out of library code and
+// calculation. They are not trapped: every fault stays masked, a step that
+// faults sees it in its result before it stores anything, and the flags then
+// tell which fault it was. That keeps the faults out of library code and
 // signal handlers while still stopping the calculation at the exact step.
 
 // Resets the floating-point environment to the calculation's mode with no
 // fault pending. Runs at start-up and again whenever a fault becomes an error.
 void InitFloatMode();
 
-// Clears the fault flags before a step.
+// Clears the fault flags, so that the next fault raised is the only one.
 void ClearFloatFaults() noexcept;
 
 // Turns a fault raised since ClearFloatFaults() into its error: EInvalidOp,

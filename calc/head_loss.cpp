@@ -1,5 +1,8 @@
 #include "head_loss.h"
 
+#include <cmath>
+
+#include "errors.h"
 #include "float_mode.h"
 #include "number_text.h"
 #include "tables.h"
@@ -8,23 +11,21 @@ namespace {
 
 TCalcState state{};
 
-// Makes the compiler materialise a value at this point of the program. The
-// compiler knows nothing of the fault flags: without this, it could compute a
-// step on a local value before the flags are cleared, or after they are read.
-template <typename T>
-T Pinned(T value) {
-    asm volatile("" : "+m"(value) : : "memory");
-    return value;
-}
-
 // One step of the calculation: computes its value in extended precision,
-// rounds it once to a double, and stores it only if no fault was raised on
-// the way (the fault is thrown instead, and the field keeps its old value).
+// rounds it once to a double, and stores it unless the step faulted; the
+// fault is thrown instead, and the field keeps its old value.
+//
+// Every operand of a step is finite, so only a fault can make its result
+// infinite or not a number: the result itself says whether the step faulted,
+// and the fault flags say which fault it was. Reading the flags only then
+// keeps the x87 status reads off the path of every successful step.
 template <typename Compute>
 void Store(double& field, Compute compute) {
-    ClearFloatFaults();
-    const double value = Pinned(static_cast<double>(compute()));
-    RaiseFloatFault();
+    const double value = static_cast<double>(compute());
+    if (!std::isfinite(value)) {
+        RaiseFloatFault();
+        throw EInvalidOp();  // a fault the flags lost; never seen
+    }
     field = value;
 }
 
@@ -37,12 +38,13 @@ std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
     // The divisions by 3600 and 2000 work on extended values, and each step
     // reads the doubles stored by the steps before it: these are the rules
     // the results have always been computed by, bit for bit.
+    ClearFloatFaults();
     const long double flowPerHour = ParseDecimal(flow);
-    Store(state.FlowRate, [&] { return Pinned(flowPerHour) / 3600.0L; });
+    Store(state.FlowRate, [&] { return flowPerHour / 3600.0L; });
     const long double diameterMm = ParseDecimal(diameter);
-    Store(state.Diameter, [&] { return Pinned(diameterMm); });
+    Store(state.Diameter, [&] { return diameterMm; });
     const long double lengthM = ParseDecimal(length);
-    Store(state.PipeLength, [&] { return Pinned(lengthM); });
+    Store(state.PipeLength, [&] { return lengthM; });
     Store(state.PiValue, [] { return 3.1415926; });
     Store(state.CrossSection, [] {
         const long double d = state.Diameter;

@@ -1,5 +1,6 @@
 #include "number_text.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <charconv>
@@ -89,20 +90,35 @@ locale_t CLocale() {
     return c;
 }
 
-// The nearest extended value, rounded correctly by the C library from a
-// canonical ASCII spelling of the parts. Returns false beyond the range.
+// Spells the parts as the C library reads them, "-123.456e-7", into out,
+// which has room for them and a terminating NUL.
+void Spell(const NumberParts& parts, char* out) {
+    if (parts.negative) *out++ = '-';
+    if (parts.integerDigits.empty()) *out++ = '0';
+    out = std::copy(parts.integerDigits.begin(), parts.integerDigits.end(), out);
+    *out++ = '.';
+    out = std::copy(parts.fractionDigits.begin(), parts.fractionDigits.end(), out);
+    *out++ = 'e';
+    out = std::to_chars(out, out + 8, parts.exponent).ptr;
+    *out = '\0';
+}
+
+// The nearest extended value, rounded correctly by the C library. Returns
+// false beyond the extended range. Texts as people type them are spelled on
+// the stack; only very long ones need the heap.
 bool ValueOf(const NumberParts& parts, long double& value) {
-    std::string canonical;
-    canonical.reserve(parts.integerDigits.size() + parts.fractionDigits.size() + 10);
-    if (parts.negative) canonical += '-';
-    canonical += parts.integerDigits.empty() ? std::string_view("0") : parts.integerDigits;
-    canonical += '.';
-    canonical += parts.fractionDigits;
-    canonical += 'e';
-    canonical += std::to_string(parts.exponent);
+    const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 16;
+    std::array<char, 80> onStack;
+    std::string onHeap;
+    char* spelling = onStack.data();
+    if (length > onStack.size()) {
+        onHeap.resize(length);
+        spelling = onHeap.data();
+    }
+    Spell(parts, spelling);
 
     errno = 0;
-    value = strtold_l(canonical.c_str(), nullptr, CLocale());
+    value = strtold_l(spelling, nullptr, CLocale());
     return !(errno == ERANGE && std::isinf(value));
 }
 
