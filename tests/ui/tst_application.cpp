@@ -1,0 +1,58 @@
+#include <QtTest>
+#include <set>
+
+#include "application_title.h"
+#include "fresh_form.h"
+#include "ui_test_main.h"
+
+// What the application object carries: title, icon, main form, and the
+// decimal separator it follows.
+class TestApplication : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void titleFromTheProgramFile() {
+        QCOMPARE(Application->Title(), "tst_application");
+        QCOMPARE(QCoreApplication::applicationName(), Application->Title());
+    }
+
+    void iconIs32x32In16Colours() {
+        const QIcon icon = QApplication::windowIcon();
+        QCOMPARE(icon.availableSizes(), QList<QSize>({QSize(32, 32)}));
+        const QImage image = icon.pixmap(32, 32).toImage();
+        QCOMPARE(image.size(), QSize(32, 32));
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+        QVERIFY(colours.size() > 2);
+        QVERIFY(colours.size() <= 16);
+    }
+
+    void firstFormIsTheMainFormAndShowsTheIcon() {
+        ShowFreshForm();
+        QCOMPARE(Application->MainForm(), Form1);
+        QCOMPARE(Form1->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
+        DiscardForm();
+        QCOMPARE(Application->MainForm(), nullptr);
+    }
+
+    void localeChangeReloadsTheDecimalMark_data() {
+        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<char>("mark");
+        QTest::newRow("comma") << QByteArray("de_DE.UTF-8") << ',';
+        QTest::newRow("point") << QByteArray("C.UTF-8") << '.';
+    }
+    void localeChangeReloadsTheDecimalMark() {
+        QFETCH(QByteArray, locale);
+        QFETCH(char, mark);
+        qputenv("LC_ALL", locale);
+        QEvent change(QEvent::LocaleChange);
+        QCoreApplication::sendEvent(Application, &change);
+        qputenv("LC_ALL", "C.UTF-8");
+        QCOMPARE(DecimalMark(), mark);
+    }
+    void cleanupTestCase() { ReloadDecimalMark(); }
+};
+
+UI_TEST_MAIN(TestApplication)
+#include "tst_application.moc"

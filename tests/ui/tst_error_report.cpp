@@ -1,0 +1,221 @@
+#include <QLineEdit>
+#include <QtTest>
+#include <cstring>
+
+#include "error_box.h"
+#include "errors.h"
+#include "float_bits.h"
+#include "fresh_form.h"
+#include "head_loss.h"
+#include "modal_box.h"
+#include "ui_test_main.h"
+
+// Every failure of a calculation reaches the user as one box with its exact
+// text, and the window carries on as it was.
+class TestErrorReport : public QObject {
+    Q_OBJECT
+
+    static void Type(const QStringList& fields) {
+        Form1->Edit1->setText(fields[0]);
+        Form1->Edit2->setText(fields[1]);
+        Form1->Edit3->setText(fields[2]);
+        Form1->Edit4->setText(fields[3]);
+    }
+
+    static QStringList Fields() {
+        return {Form1->Edit1->text(), Form1->Edit2->text(), Form1->Edit3->text(),
+                Form1->Edit4->text()};
+    }
+
+    static SeenBox Compute(const Answer& answer) {
+        return AnswerBox(answer, [] { QTest::mouseClick(Form1->Button2, Qt::LeftButton); });
+    }
+
+    static void VerifyErrorBox(const SeenBox& seen) {
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.caption, Application->Title());
+        QCOMPARE(seen.icon, QMessageBox::Critical);
+        QCOMPARE(seen.buttons, QStringList({"OK"}));
+        QCOMPARE(seen.textFormat, Qt::PlainText);
+        QCOMPARE(seen.modality, Qt::ApplicationModal);
+        QCOMPARE(seen.owner, Form1);
+    }
+
+  private slots:
+    void init() { ShowFreshForm(); }
+    void cleanup() { DiscardForm(); }
+
+    void failure_data() {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("shown");
+        const QString notANumber = "'%1' is not a valid floating point value.";
+        QTest::newRow("empty flow")
+            << QStringList{"", "", "", ""} << Press(Qt::Key_Return) << notANumber.arg("");
+        QTest::newRow("empty flow, other fields not examined")
+            << QStringList{"", "x", "y", "old"} << Press(Qt::Key_Space) << notANumber.arg("");
+        QTest::newRow("flow examined first")
+            << QStringList{"abc", "x", "1", ""} << Press(Qt::Key_Escape) << notANumber.arg("abc");
+        QTest::newRow("then the diameter") << QStringList{"100", "abc", "x", "old"}
+                                           << Click(QMessageBox::Ok) << notANumber.arg("abc");
+        QTest::newRow("then the length")
+            << QStringList{"100", "100", "x y", "old"} << CloseBox() << notANumber.arg("x y");
+        QTest::newRow("quoted as typed, percent") << QStringList{"5%", "100", "1000", ""}
+                                                  << Press(Qt::Key_Return) << notANumber.arg("5%");
+        QTest::newRow("quoted as typed, blanks")
+            << QStringList{" 1 2 ", "100", "1000", ""} << Press(Qt::Key_Return)
+            << notANumber.arg(" 1 2 ");
+        QTest::newRow("quoted as typed, Chinese")
+            << QStringList{u"一百"_qs, "100", "1000", ""} << Press(Qt::Key_Return)
+            << notANumber.arg(u"一百"_qs);
+        QTest::newRow("markup stays text") << QStringList{"<b>1</b>", "100", "1000", ""}
+                                           << Press(Qt::Key_Return) << notANumber.arg("<b>1</b>");
+        QTest::newRow("division by zero")
+            << QStringList{"5", "0", "1000", "old"} << Press(Qt::Key_Return)
+            << "Floating point division by zero.";
+        QTest::newRow("division by zero, negative flow")
+            << QStringList{"-5", "0", "1000", "old"} << Press(Qt::Key_Space)
+            << "Floating point division by zero.";
+        QTest::newRow("zero cross-section from a tiny diameter")
+            << QStringList{"1", "1e-170", "1", ""} << Press(Qt::Key_Return)
+            << "Floating point division by zero.";
+        QTest::newRow("zero by zero")
+            << QStringList{"0", "0", "1000", "old"} << Click(QMessageBox::Ok)
+            << "Invalid floating point operation.";
+        QTest::newRow("velocity overflows") << QStringList{"3600", "1e-158", "1", ""}
+                                            << Press(Qt::Key_Return) << "Floating point overflow.";
+        QTest::newRow("flow overflows before the diameter is read")
+            << QStringList{"1e400", "abc", "def", "old"} << Press(Qt::Key_Escape)
+            << "Floating point overflow.";
+        QTest::newRow("cross-section overflows")
+            << QStringList{"100", "1e200", "1000", ""} << Press(Qt::Key_Return)
+            << "Floating point overflow.";
+        QTest::newRow("head loss overflows") << QStringList{"1e160", "100", "1", "281.867283950617"}
+                                             << Press(Qt::Key_Return) << "Floating point overflow.";
+        QTest::newRow("head loss overflows at the length")
+            << QStringList{"3600", "100", "1e308", "typed"} << Click(QMessageBox::Ok)
+            << "Floating point overflow.";
+    }
+    void failure() {
+        QFETCH(QStringList, fields);
+        QFETCH(Answer, answer);
+        QFETCH(QString, shown);
+        Type(fields);
+        const SeenBox seen = Compute(answer);
+        VerifyErrorBox(seen);
+        QCOMPARE(seen.text, shown);
+        QCOMPARE(Fields(), fields);
+        QVERIFY(Form1->isVisible());
+        QVERIFY(Form1->isEnabled());
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    }
+
+    void underflowIsNoError() {
+        Type({"1", "100", "1e-320", "old"});
+        const SeenBox seen = Compute(Press(Qt::Key_Return));
+        QVERIFY(!seen.opened);
+        QCOMPARE(Form1->Edit4->text(), "0");
+    }
+
+    void failedRunKeepsItsStepsInTheRecord() {
+        Type({"100", "100", "1000", ""});
+        QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
+        const TCalcState before = CalcState;
+        Type({"5", "0", "1000", "kept"});
+        QCOMPARE(Compute(Press(Qt::Key_Return)).text, "Floating point division by zero.");
+        QCOMPARE(Hex(CalcState.FlowRate), Hex(static_cast<double>(5.0L / 3600.0L)));
+        QCOMPARE(Hex(CalcState.Diameter), Hex(0.0));
+        QCOMPARE(Hex(CalcState.CrossSection), Hex(0.0));
+        QCOMPARE(Hex(CalcState.Velocity), Hex(before.Velocity));
+        QCOMPARE(Hex(CalcState.HeadLoss), Hex(before.HeadLoss));
+        QCOMPARE(Form1->Edit4->text(), "kept");
+    }
+
+    void periodRule_data() {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("letter") << "Floating point overflow"
+                                << "Floating point overflow.";
+        QTest::newRow("already a period") << "Done."
+                                          << "Done.";
+        QTest::newRow("exclamation") << "Stop!"
+                                     << "Stop!";
+        QTest::newRow("question mark") << "Why?"
+                                       << "Why?.";
+        QTest::newRow("closing quote") << "'x'"
+                                       << "'x'";
+        QTest::newRow("trailing blank") << "Ends in a blank "
+                                        << "Ends in a blank ";
+        QTest::newRow("Chinese") << u"数值无效"_qs << u"数值无效."_qs;
+        QTest::newRow("markup") << "<i>x</i>"
+                                << "<i>x</i>.";
+        QTest::newRow("empty") << ""
+                               << "";
+    }
+    void periodRule() {
+        QFETCH(QString, message);
+        QFETCH(QString, shown);
+        const Exception error(message.toStdString());
+        const SeenBox seen = AnswerBox(Press(Qt::Key_Return), [&] { ShowErrorMessage(error); });
+        VerifyErrorBox(seen);
+        QCOMPARE(seen.text, shown);
+    }
+
+    void focusReturnsToTheButton() {
+        Type({"", "", "", ""});
+        Form1->Edit3->setFocus();
+        QTest::keyClick(Form1->Edit3, Qt::Key_Tab);
+        QTest::keyClick(Form1->Button1, Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+        const SeenBox seen = AnswerBox(Press(Qt::Key_Return),
+                                       [] { QTest::keyClick(Form1->Button2, Qt::Key_Return); });
+        QCOMPARE(seen.text, "'' is not a valid floating point value.");
+        QCOMPARE(seen.focusedButton, "OK");
+        QCOMPARE(QApplication::activeWindow(), Form1);
+        QCOMPARE(QApplication::focusWidget(), Form1->Button2);
+    }
+
+    void focusReturnsToTheFieldWithItsCaret() {
+        Type({"12345", "", "", ""});
+        Form1->Edit1->setFocus();
+        Form1->Edit1->setCursorPosition(2);
+        AnswerBox(Press(Qt::Key_Escape), [] { ShowErrorMessage(EZeroDivide()); });
+        QCOMPARE(QApplication::activeWindow(), Form1);
+        QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
+        QCOMPARE(Form1->Edit1->cursorPosition(), 2);
+        QVERIFY(!Form1->Edit1->hasSelectedText());
+    }
+
+    void nextRunAfterManyFailuresIsAsInAFreshProgram() {
+        const QStringList failing[] = {
+            {"", "", "", "old"},
+            {"abc", "1", "1", "old"},
+            {"5", "0", "1000", "old"},
+            {"0", "0", "1000", "old"},
+            {"1e400", "x", "", "old"},
+            {"1e160", "100", "1", "old"},
+            {"3600", "1e-158", "1", "old"},
+        };
+        for (int i = 0; i < 1000; ++i) {
+            Type(failing[i % std::size(failing)]);
+            QVERIFY2(Compute(Press(Qt::Key_Return)).opened, qPrintable(QString::number(i)));
+        }
+        Type({"100", "100", "1000", "old"});
+        QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
+        QVERIFY(FloatModeIsClean());
+        QCOMPARE(Form1->Edit4->text(), "281.867283950617");
+        QCOMPARE(Hex(CalcState.FlowRate), Hex(0.027777777777777776));
+        QCOMPARE(Hex(CalcState.Diameter), Hex(100.0));
+        QCOMPARE(Hex(CalcState.PipeLength), Hex(1000.0));
+        QCOMPARE(Hex(CalcState.PiValue), Hex(3.1415926));
+        QCOMPARE(Hex(CalcState.CrossSection), Hex(0.007853981500000001));
+        QCOMPARE(Hex(CalcState.Velocity), Hex(3.536776573484133));
+        QCOMPARE(Hex(CalcState.SpecificResistance), Hex(365.2999999999993));
+        QCOMPARE(Hex(CalcState.Correction), Hex(1.0));
+        QCOMPARE(Hex(CalcState.ResistanceFactor), Hex(365.2999999999993));
+        QCOMPARE(Hex(CalcState.HeadLoss), Hex(281.8672839506167));
+    }
+};
+
+UI_TEST_MAIN(TestErrorReport)
+#include "tst_error_report.moc"
