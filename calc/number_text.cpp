@@ -180,31 +180,35 @@ ShownDigits RoundForDisplay(long double magnitude) {
     return shown;
 }
 
-void AppendScientific(std::string& text, const ShownDigits& shown, char mark) {
-    text += shown.digits[0];
+// The longest text: "-", 15 digits, the mark and "E-4951".
+constexpr std::size_t kLongestText = 23;
+
+char* WriteScientific(char* out, const ShownDigits& shown, char mark) {
+    *out++ = shown.digits[0];
     if (shown.count > 1) {
-        text += mark;
-        text.append(shown.digits.data() + 1, shown.count - 1);
+        *out++ = mark;
+        out = std::copy_n(shown.digits.data() + 1, shown.count - 1, out);
     }
-    text += 'E';
-    text += std::to_string(shown.pointPosition - 1);
+    *out++ = 'E';
+    return std::to_chars(out, out + 6, shown.pointPosition - 1).ptr;
 }
 
-void AppendFixed(std::string& text, const ShownDigits& shown, char mark) {
+char* WriteFixed(char* out, const ShownDigits& shown, char mark) {
+    const char* digits = shown.digits.data();
     const int point = shown.pointPosition;
     if (point <= 0) {
-        text += '0';
-        text += mark;
-        text.append(-point, '0');
-        text.append(shown.digits.data(), shown.count);
-    } else if (shown.count <= point) {
-        text.append(shown.digits.data(), shown.count);
-        text.append(point - shown.count, '0');
-    } else {
-        text.append(shown.digits.data(), point);
-        text += mark;
-        text.append(shown.digits.data() + point, shown.count - point);
+        *out++ = '0';
+        *out++ = mark;
+        out = std::fill_n(out, -point, '0');
+        return std::copy_n(digits, shown.count, out);
     }
+    if (shown.count <= point) {
+        out = std::copy_n(digits, shown.count, out);
+        return std::fill_n(out, point - shown.count, '0');
+    }
+    out = std::copy_n(digits, point, out);
+    *out++ = mark;
+    return std::copy_n(digits + point, shown.count - point, out);
 }
 
 }  // namespace
@@ -213,7 +217,8 @@ long double ParseDecimal(std::string_view text) {
     NumberParts parts;
     long double value = 0;
     const bool valid = ScanNumber(text, DecimalMark(), parts) && ValueOf(parts, value);
-    // Rounding a text raises inexact or underflow, which are no faults here.
+    // A text beyond the range raises the overflow flag; the caller's steps
+    // must find no fault pending either way.
     ClearFloatFaults();
     if (!valid) Reject(text);
     return value;
@@ -230,11 +235,10 @@ std::string FormatGeneral(long double value) {
             return "NAN";
     }
     const ShownDigits shown = RoundForDisplay(std::fabs(value));
-    std::string text = std::signbit(value) ? "-" : "";
-    if (shown.pointPosition > 15 || shown.pointPosition < -3) {
-        AppendScientific(text, shown, DecimalMark());
-    } else {
-        AppendFixed(text, shown, DecimalMark());
-    }
-    return text;
+    char text[kLongestText];
+    char* out = text;
+    if (std::signbit(value)) *out++ = '-';
+    const bool scientific = shown.pointPosition > 15 || shown.pointPosition < -3;
+    out = scientific ? WriteScientific(out, shown, DecimalMark()) : WriteFixed(out, shown, DecimalMark());
+    return std::string(text, out);
 }
