@@ -1,0 +1,259 @@
+#!/usr/bin/python3
+"""The built program on a real X server, checked as a person would check it.
+
+Runs inside dbus-run-session. Starts Xvfb on a free display, the openbox
+window manager and the accessibility bus, then the program. Keys and clicks
+go through xdotool; what the window shows is read back through AT-SPI and
+the X server (xprop, xwininfo). Every wait is a bounded poll.
+
+Usage: real_window.py PROGRAM
+"""
+
+import os
+import re
+import select
+import subprocess
+import sys
+import time
+
+PROGRAM = sys.argv[1]
+TITLE = "pipe-head-loss"  # the application title, from the program's file name
+RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
+
+started = []
+
+
+class Failure(Exception):
+    pass
+
+
+def start(argv, **kwargs):
+    process = subprocess.Popen(argv, **kwargs)
+    started.append(process)
+    return process
+
+
+def poll(what, probe, timeout=20.0):
+    """Returns probe()'s first true value, or fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def output(*argv):
+    result = subprocess.run(argv, capture_output=True, text=True)
+    return result.stdout if result.returncode == 0 else ""
+
+
+def start_x_server():
+    """Xvfb on a display it finds free. On a shared machine another server
+    may take the same display number a moment later (abstract sockets are
+    shared more widely than lock files); then this one ends, and a fresh
+    start picks another number."""
+    for _ in range(5):
+        read_end, write_end = os.pipe()
+        server = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
+                        "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
+                       stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        ready, _, _ = select.select([read_end], [], [], 20)
+        display = os.read(read_end, 64).decode().strip() if ready else ""
+        os.close(read_end)
+        os.environ["DISPLAY"] = ":" + display
+        if display and poll("the X server", lambda: server.poll() is not None or
+                            output("xprop", "-root", "_NET_SUPPORTED") != "") and \
+                server.poll() is None:
+            return
+        server.kill()
+        server.wait()
+    raise Failure("Xvfb did not start")
+
+
+def start_desktop():
+    window_manager = start(["openbox"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           text=True)
+
+    def running():
+        if window_manager.poll() is not None:
+            raise Failure("openbox ended: " + window_manager.stdout.read())
+        return "window id" in output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+
+    poll("the window manager", running)
+    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    poll("the accessibility bus", lambda: output(
+        "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+        "org.a11y.Bus.GetAddress"))
+
+
+def start_program():
+    environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
+                       LC_ALL="C.UTF-8")
+    return start([PROGRAM], env=environment)
+
+
+def window_named(name):
+    ids = output("xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(name)).split()
+    return ids[0] if ids else None
+
+
+def frame_of(window):
+    """The window's frame as (left, top, width, height), frame included."""
+    info = output("xwininfo", "-id", window)
+    extents = output("xprop", "-id", window, "_NET_FRAME_EXTENTS")
+    numbers = re.findall(r"\d+", extents.partition("=")[2])
+    if not info or len(numbers) != 4:
+        return None
+    left, right, top, bottom = map(int, numbers)
+
+    def field(label):
+        return int(re.search(label + r":\s+(-?\d+)", info).group(1))
+
+    return (field("Absolute upper-left X") - left, field("Absolute upper-left Y") - top,
+            field("Width") + left + right, field("Height") + top + bottom)
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        raise Failure("%s: %r, expected %r" % (what, actual, expected))
+    print("ok   %s: %r" % (what, actual))
+
+
+# Reading the window through AT-SPI.
+
+def accessible_nodes(root):
+    pending = [root]
+    while pending:
+        node = pending.pop()
+        if node is None:
+            continue
+        yield node
+        try:
+            pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:  # a node that went away while we walked
+            continue
+
+
+def application(pyatspi):
+    desktop = pyatspi.Registry.getDesktop(0)
+    for index in range(desktop.childCount):
+        app = desktop.getChildAtIndex(index)
+        if app is not None and app.name == TITLE:
+            return app
+    return None
+
+
+def find(root, name, role=None):
+    for node in accessible_nodes(root):
+        if node.name == name and (role is None or node.getRoleName() == role):
+            return node
+    return None
+
+
+def text_of(node):
+    return node.queryText().getText(0, -1)
+
+
+def click(node):
+    x, y, width, height = node.queryComponent().getExtents(0)  # screen coordinates
+    subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click",
+                    "1"], check=True)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "20"] + list(names), check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+
+def run():
+    start_x_server()
+    start_desktop()
+    import pyatspi  # only now: it needs the display and the accessibility bus
+
+    program = start_program()
+    window = poll("the window", lambda: window_named("Form1"))
+    check("caption", output("xprop", "-id", window, "_NET_WM_NAME").strip(),
+          '_NET_WM_NAME(UTF8_STRING) = "Form1"')
+    check("frame", poll("the frame", lambda: frame_of(window) == (362, 183, 348, 369)
+                        and frame_of(window)), (362, 183, 348, 369))
+
+    app = poll("the program on the accessibility bus", lambda: application(pyatspi))
+    flow = poll("the flow field", lambda: find(app, "管路流量"))
+    head_loss = find(app, "管路损失")
+    compute = find(app, "确定", "push button")
+    clear = find(app, "取消", "push button")
+    poll("focus in the flow field", lambda: flow.getState().contains(pyatspi.STATE_FOCUSED))
+    print("ok   focus in the flow field")
+
+    type_text("100")
+    keys("Tab")
+    type_text("100")
+    keys("Tab")
+    type_text("1000")
+    click(compute)
+    check("head loss", poll("the result", lambda: text_of(head_loss) == RESULT and RESULT),
+          RESULT)
+
+    # An empty flow: the error box, read as a person reads it.
+    click(clear)
+    poll("the fields emptied", lambda: text_of(flow) == "" and text_of(head_loss) == "")
+    click(compute)
+    box = poll("the error box", lambda: window_named(TITLE))
+    check("error box caption", output("xprop", "-id", box, "_NET_WM_NAME").strip(),
+          '_NET_WM_NAME(UTF8_STRING) = "%s"' % TITLE)
+    message = "'' is not a valid floating point value."
+    check("error box text", poll("the message", lambda: find(app, message) and message), message)
+    click(poll("the OK button", lambda: find(app, "OK", "push button")))
+    poll("the error box closed", lambda: window_named(TITLE) is None)
+    check("head loss after the error", text_of(head_loss), "")
+
+    click(flow)
+    type_text("100")
+    keys("Tab")
+    type_text("100")
+    keys("Tab")
+    type_text("1000")
+    click(compute)
+    check("head loss after the error box",
+          poll("the result", lambda: text_of(head_loss) == RESULT and RESULT), RESULT)
+
+    # The close box of the frame, then OK: the program ends with code 0.
+    left, top, width, _ = frame_of(window)
+    subprocess.run(["xdotool", "mousemove", str(left + width - 12), str(top + 10), "click", "1"],
+                   check=True)
+    poll("the close confirmation", lambda: window_named("Confirm"))
+    check("confirmation text", poll("its text", lambda: find(app, "确实要关闭吗?") and True), True)
+    click(poll("its OK button", lambda: find(app, "OK", "push button")))
+    check("exit code", poll("the program's end", lambda: program.poll() is not None and
+                            (program.returncode,)), (0,))
+
+
+def main():
+    try:
+        run()
+        print("PASS the real window")
+        return 0
+    except Failure as failure:
+        print("FAIL %s" % failure)
+        return 1
+    finally:
+        for process in reversed(started):
+            if process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+if __name__ == "__main__":
+    sys.exit(main())
