@@ -48,6 +48,8 @@ void TForm1::Button2Click(QObject* /*Sender*/) {
     const std::string headLoss = CalculateHeadLoss(
         Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString());
     Edit4->setText(QString::fromStdString(headLoss));
+    // A long result reads from its first digit in the narrow field.
+    Edit4->home(false);
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

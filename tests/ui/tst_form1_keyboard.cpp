@@ -125,6 +125,7 @@ class TestForm1Keyboard : public QObject {
         QTest::keyClicks(Form1->Edit3, "1000");
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
         QCOMPARE(Fields(), QStringList({"100", "100", "1000", "281.867283950617"}));
+        QCOMPARE(Form1->Edit4->cursorPosition(), 0);
     }
 
     void button1EmptiesEveryFieldAndKeepsTheRecord() {

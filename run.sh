@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what the program needs on Debian 12 (only what is missing), builds
+# it into build/release and starts it.
+set -euo pipefail
+cd "$(dirname "$0")"
+source scripts/install-deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}"
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build/release -j "$(nproc)" --target pipe-head-loss
+exec build/release/ui/pipe-head-loss
