@@ -50,28 +50,32 @@ def output(*argv):
     return result.stdout if result.returncode == 0 else ""
 
 
+def read_line(descriptor, timeout):
+    """One line from a pipe, or what came before it ended or timed out."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([descriptor], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(descriptor, 64) if ready else b""
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
 def start_x_server():
-    """Xvfb on a display it finds free. On a shared machine another server
-    may take the same display number a moment later (abstract sockets are
-    shared more widely than lock files); then this one ends, and a fresh
-    start picks another number."""
-    for _ in range(5):
-        read_end, write_end = os.pipe()
-        server = start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24",
-                        "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
-                       stderr=subprocess.DEVNULL)
-        os.close(write_end)
-        ready, _, _ = select.select([read_end], [], [], 20)
-        display = os.read(read_end, 64).decode().strip() if ready else ""
-        os.close(read_end)
-        os.environ["DISPLAY"] = ":" + display
-        if display and poll("the X server", lambda: server.poll() is not None or
-                            output("xprop", "-root", "_NET_SUPPORTED") != "") and \
-                server.poll() is None:
-            return
-        server.kill()
-        server.wait()
-    raise Failure("Xvfb did not start")
+    """Xvfb on a display that it finds free and announces through a pipe.
+    The pipe is read to the end of the line: Xvfb writes the number and the
+    newline separately, and a pipe closed between the two ends the server."""
+    read_end, write_end = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset",
+           "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = read_line(read_end, 20)
+    os.close(read_end)
+    if not display:
+        raise Failure("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + display
 
 
 def start_desktop():
