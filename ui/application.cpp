@@ -36,6 +36,13 @@ int TApplication::Run() {
 bool TApplication::event(QEvent* event) {
     // Qt's word for a change of the user's regional settings.
     if (event->type() == QEvent::LocaleChange) RunHandler(ReloadDecimalMark);
+    // Quit comes when the session manager ends the session, after CommitData
+    // has asked the user (or could not ask anyone). Qt would close every
+    // window, and the window would ask a second time.
+    if (event->type() == QEvent::Quit) {
+        exit(0);
+        return true;
+    }
     return QApplication::event(event);
 }
 

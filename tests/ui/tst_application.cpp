@@ -3,6 +3,7 @@
 
 #include "application_title.h"
 #include "fresh_form.h"
+#include "modal_box.h"
 #include "ui_test_main.h"
 
 // What the application object carries: title, icon, main form, and the
@@ -34,6 +35,18 @@ class TestApplication : public QObject {
         QCOMPARE(Form1->windowIcon().cacheKey(), QApplication::windowIcon().cacheKey());
         DiscardForm();
         QCOMPARE(Application->MainForm(), nullptr);
+    }
+
+    // The session manager's end of the session arrives as Quit: the program
+    // ends without asking again what CommitData asked already.
+    void sessionEndAsksNoSecondTime() {
+        ShowFreshForm();
+        const SeenBox seen = AnswerBox(Press(Qt::Key_Escape), [] {
+            QEvent quit(QEvent::Quit);
+            QCoreApplication::sendEvent(Application, &quit);
+        });
+        QVERIFY(!seen.opened);
+        DiscardForm();
     }
 
     void localeChangeReloadsTheDecimalMark_data() {
