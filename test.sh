@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the program and runs every test: once as shipped, once under
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer; then runs
-# each fuzz target for a few seconds.
+# Builds the program and runs every test: each fuzz target for a few seconds,
+# then the test suite once as shipped and once under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -19,8 +19,8 @@ build_and_test() {
     ctest --test-dir "$dir" --output-on-failure -j "$jobs"
 }
 
-build_and_test build/release
-build_and_test build/sanitize -DHEADLOSS_SANITIZE=ON
-
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
 fuzz/run.sh 5
+
+build_and_test build/release
+build_and_test build/sanitize -DHEADLOSS_SANITIZE=ON
