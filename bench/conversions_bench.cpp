@@ -1,6 +1,6 @@
 // What one calculation costs next to the C library conversions it is built
 // on: three strtold_l for the inputs and one 17-digit to_chars for the
-// result. The same texts and values go through both, so the ratio of
+// result, a double. The same texts and values go through both, so the ratio of
 // CalculateHeadLoss to Primitives is our overhead.
 #include <benchmark/benchmark.h>
 
@@ -54,7 +54,8 @@ long double Strtold(const std::string& text) {
 }
 
 std::to_chars_result ToChars17(char (&buffer)[48], long double value) {
-    return std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
+    const double result = static_cast<double>(value);
+    return std::to_chars(buffer, buffer + sizeof buffer, result, std::chars_format::scientific, 17);
 }
 
 void CalculateHeadLossBench(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -119,7 +120,11 @@ bool ValueOf(const NumberParts& parts, long double& value) {
 
     errno = 0;
     value = strtold_l(spelling, nullptr, CLocale());
-    return !(errno == ERANGE && std::isinf(value));
+    if (errno != ERANGE) return true;
+    // Only a value out of range can raise a fault flag (overflow), and the
+    // caller's next step must find none pending.
+    ClearFloatFaults();
+    return !std::isinf(value);
 }
 
 // The class of an extended value, read from its encoding. Arbitrary bytes can
@@ -149,11 +154,24 @@ struct ShownDigits {
     int pointPosition;
 };
 
+// The value rounded exactly to 18 significant digits, ties to even, as
+// "d.ddddddddddddddddde±x". Both library paths round exactly, so they agree
+// digit for digit; the double one is several times faster, and the values
+// shown are doubles.
+std::to_chars_result ScientificDigits(char (&text)[40], long double magnitude) {
+    constexpr auto kFormat = std::chars_format::scientific;
+    if (magnitude <= DBL_MAX) {
+        const double narrow = static_cast<double>(magnitude);
+        if (narrow == magnitude) return std::to_chars(text, std::end(text), narrow, kFormat, 17);
+    }
+    return std::to_chars(text, std::end(text), magnitude, kFormat, 17);
+}
+
 // First an exact rounding to 18 significant digits (ties to even), then a
 // cut to 15 that rounds half up on the 16th of those 18 digits.
 ShownDigits RoundForDisplay(long double magnitude) {
     char text[40];
-    const auto written = std::to_chars(text, text + sizeof text, magnitude, std::chars_format::scientific, 17);
+    const auto written = ScientificDigits(text, magnitude);
     // text is "d.ddddddddddddddddde±x..."
     std::array<char, 18> digits;
     digits[0] = text[0];
@@ -216,11 +234,7 @@ char* WriteFixed(char* out, const ShownDigits& shown, char mark) {
 long double ParseDecimal(std::string_view text) {
     NumberParts parts;
     long double value = 0;
-    const bool valid = ScanNumber(text, DecimalMark(), parts) && ValueOf(parts, value);
-    // A text beyond the range raises the overflow flag; the caller's steps
-    // must find no fault pending either way.
-    ClearFloatFaults();
-    if (!valid) Reject(text);
+    if (!ScanNumber(text, DecimalMark(), parts) || !ValueOf(parts, value)) Reject(text);
     return value;
 }
 

@@ -1,5 +1,6 @@
 #include "tables.h"
 
+#include <algorithm>
 #include <span>
 
 namespace {
@@ -80,14 +81,12 @@ constexpr double kCorrectionBeyond = 1.0;  // above 1.2 m/s
 // Below the first row's anchor its line goes on rising without limit.
 double Interpolate(std::span<const Row> table, double beyond, double x) {
     const long double argument = x;
-    for (const Row& row : table) {
-        if (argument <= row.upperBound) {
-            const long double offset = argument - row.anchorArgument;
-            const long double fall = offset * row.slope;
-            return static_cast<double>(row.anchorValue - fall);
-        }
-    }
-    return beyond;
+    const auto row = std::partition_point(table.begin(), table.end(),
+                                          [&](const Row& r) { return r.upperBound < argument; });
+    if (row == table.end()) return beyond;
+    const long double offset = argument - row->anchorArgument;
+    const long double fall = offset * row->slope;
+    return static_cast<double>(row->anchorValue - fall);
 }
 
 }  // namespace

@@ -68,7 +68,9 @@ void TestNumberText::parsesNumbers_data() {
 void TestNumberText::parsesNumbers() {
     QFETCH(QString, text);
     QFETCH(long double, expected);
-    const long double value = ParseDecimal(text.toStdString());
+    const std::string utf8 = text.toStdString();
+    ClearFloatFaults();
+    const long double value = ParseDecimal(utf8);
     QVERIFY(FloatModeIsClean());
     QCOMPARE(Hex(value), Hex(expected));
 }
@@ -103,6 +105,7 @@ void TestNumberText::rejectsTexts_data() {
 void TestNumberText::rejectsTexts() {
     QFETCH(QString, text);
     const std::string utf8 = text.toStdString();
+    ClearFloatFaults();
     try {
         ParseDecimal(utf8);
         QFAIL("accepted");
