@@ -143,6 +143,9 @@ void TestNumberText::formatsValues_data() {
     QTest::newRow("negative half up") << -123456789012344.5L << "-123456789012345";
     QTest::newRow("half up, not to even") << 655646398006310.5L << "655646398006311";
     QTest::newRow("largest double") << (long double)DBL_MAX << "1.79769313486232E308";
+    QTest::newRow("extended between doubles") << 1.0L / 3 << "0.333333333333333";
+    QTest::newRow("extended just above the largest double")
+        << std::nextafter((long double)DBL_MAX, LDBL_MAX) << "1.79769313486232E308";
     QTest::newRow("zero") << 0.0L << "0";
     QTest::newRow("negative zero") << -0.0L << "0";
     QTest::newRow("subnormal double") << (long double)4.54540394173947e-322 << "4.54540394173947E-322";
