@@ -30,18 +30,12 @@
 #include "float_mode.h"
 #include "head_loss.h"
 #include "number_text.h"
+#include "store_order.h"
 #include "tables.h"
 
 namespace {
 
-// The record's fields in the order a run stores them.
-constexpr double TCalcState::*kStoreOrder[] = {
-    &TCalcState::FlowRate,           &TCalcState::Diameter,   &TCalcState::PipeLength,
-    &TCalcState::PiValue,            &TCalcState::CrossSection, &TCalcState::Velocity,
-    &TCalcState::SpecificResistance, &TCalcState::Correction, &TCalcState::ResistanceFactor,
-    &TCalcState::HeadLoss,
-};
-constexpr int kSteps = 10;
+constexpr int kSteps = kStoreSteps;
 constexpr std::size_t kRunsPerInput = 4;
 
 struct Outcome {

@@ -4,6 +4,7 @@
 #include "errors.h"
 #include "float_mode.h"
 #include "head_loss.h"
+#include "store_order.h"
 
 #include <array>
 #include <bit>
@@ -30,14 +31,7 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 
 namespace {
 
-// The record's fields in the order a run stores them.
-constexpr double TCalcState::*kStoreOrder[] = {
-    &TCalcState::FlowRate,           &TCalcState::Diameter,     &TCalcState::PipeLength,
-    &TCalcState::PiValue,            &TCalcState::CrossSection, &TCalcState::Velocity,
-    &TCalcState::SpecificResistance, &TCalcState::Correction,   &TCalcState::ResistanceFactor,
-    &TCalcState::HeadLoss,
-};
-constexpr int kFields = 10;
+constexpr int kFields = kStoreSteps;
 
 // A run and how it ends: the result text, or the error class and the number
 // of fields (in store order) written before the failing step.

@@ -177,6 +177,14 @@ def type_text(text):
     subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
 
+def type_fields(*texts):
+    """Types each text into its field, with Tab from one field to the next."""
+    for index, text in enumerate(texts):
+        if index:
+            keys("Tab")
+        type_text(text)
+
+
 def run():
     start_x_server()
     start_desktop()
@@ -197,11 +205,7 @@ def run():
     poll("focus in the flow field", lambda: flow.getState().contains(pyatspi.STATE_FOCUSED))
     print("ok   focus in the flow field")
 
-    type_text("100")
-    keys("Tab")
-    type_text("100")
-    keys("Tab")
-    type_text("1000")
+    type_fields("100", "100", "1000")
     click(compute)
     check("head loss", poll("the result", lambda: text_of(head_loss) == RESULT and RESULT),
           RESULT)
@@ -220,11 +224,7 @@ def run():
     check("head loss after the error", text_of(head_loss), "")
 
     click(flow)
-    type_text("100")
-    keys("Tab")
-    type_text("100")
-    keys("Tab")
-    type_text("1000")
+    type_fields("100", "100", "1000")
     click(compute)
     check("head loss after the error box",
           poll("the result", lambda: text_of(head_loss) == RESULT and RESULT), RESULT)
