@@ -10,9 +10,10 @@ as_root() {
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei)
 
 # The tests: a real X server with a window manager, the accessibility bus to
-# read the window, locales with other decimal separators, clang for fuzzing.
+# read the window, locales with other decimal separators, clang for fuzzing
+# and llvm-symbolizer for readable reports of its findings.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
-               clang libclang-rt-14-dev)
+               clang libclang-rt-14-dev llvm)
 
 ensure_packages() {
     local missing=()
