@@ -26,7 +26,7 @@ bool ReadCsvRow(Input& input, Row& row) {
             break;
         } else if (c == '"' && atFieldStart) {
             quoted = true;
-        } else if (c != '\r' || (input.Peek() != '\n' && input.Peek() != Input::kEnd)) {
+        } else if (!input.EndsLine(c)) {
             row.Add(static_cast<char>(c));
         }
         atFieldStart = false;

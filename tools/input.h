@@ -25,6 +25,8 @@ class Input {
     int Peek() {
         return pos_ < end_ || Refill() ? static_cast<unsigned char>(buffer_[pos_]) : kEnd;
     }
+    // True for a CR that ends a line: one before LF, or at the end of input.
+    bool EndsLine(int c) { return c == '\r' && (Peek() == '\n' || Peek() == kEnd); }
 
   private:
     bool Refill();

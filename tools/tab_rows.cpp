@@ -5,7 +5,7 @@ bool ReadTabRow(Input& input, Row& row) {
     if (c == Input::kEnd) return false;
     row.Clear();
     for (; c != Input::kEnd && c != '\n'; c = input.Get()) {
-        if (c == '\r' && (input.Peek() == '\n' || input.Peek() == Input::kEnd)) continue;
+        if (input.EndsLine(c)) continue;
         if (c == '\t') {
             row.NextField();
         } else {
