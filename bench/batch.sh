@@ -5,11 +5,8 @@
 # with the input.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev time
-
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-bench -j2 --target headloss >/dev/null
+source bench/prepare.sh
+build_bench_targets headloss
 tool=build-bench/tools/headloss
 
 rows=${1:-1000000}

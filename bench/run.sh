@@ -6,11 +6,8 @@
 # Extra arguments go to the benchmark, e.g. --benchmark_filter=ParseDecimal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev python3
-
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build-bench -j2 --target bench_conversions >/dev/null
+source bench/prepare.sh
+build_bench_targets bench_conversions
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

@@ -5,11 +5,8 @@
 # both within 1.10 times the minimal window's). Usage: bench/startup.sh [runs]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" libbenchmark-dev xvfb time python3
-
-cmake -S . -B build-bench -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHEADLOSS_BUILD_UI=ON >/dev/null
-cmake --build build-bench -j2 --target pipe-head-loss minimal_window >/dev/null
+source bench/prepare.sh
+build_bench_targets pipe-head-loss minimal_window
 window=build-bench/ui/pipe-head-loss
 minimal=build-bench/bench/minimal_window
 
