@@ -26,9 +26,9 @@ void InitFloatMode() {
 }
 
 // Clearing rewrites the whole x87 environment (fnstenv, fldenv), which costs
-// more than the step it guards, and a step almost never finds a fault
-// pending: only then is there anything to clear. Inexact and underflow are
-// no faults and may stay raised.
+// more than a calculation's steps; testing first keeps it to the rare call
+// that finds a fault pending. Inexact and underflow are no faults and may
+// stay raised.
 void ClearFloatFaults() noexcept {
     if (std::fetestexcept(kFaults) != 0) std::feclearexcept(FE_ALL_EXCEPT);
 }
