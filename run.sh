@@ -5,6 +5,6 @@ set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}"
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build/release -j "$(nproc)" --target pipe-head-loss
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$(nproc)" --target pipe-head-loss
 exec build/release/ui/pipe-head-loss

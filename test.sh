@@ -11,16 +11,16 @@ ensure_locales
 
 jobs=$(nproc)
 
+# Configures, builds and tests one preset of CMakePresets.json in build/<preset>.
 build_and_test() {
-    local dir=$1
-    shift
-    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j "$jobs"
-    ctest --test-dir "$dir" --output-on-failure -j "$jobs"
+    local preset=$1
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs"
+    ctest --preset "$preset" -j "$jobs"
 }
 
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
 fuzz/run.sh 5
 
-build_and_test build/release
-build_and_test build/sanitize -DHEADLOSS_SANITIZE=ON
+build_and_test release
+build_and_test sanitize
