@@ -1,7 +1,8 @@
 // What one calculation costs next to the C library conversions it is built
 // on: three strtold_l for the inputs and one 17-digit to_chars for the
 // result, a double. The same texts and values go through both, so the ratio of
-// CalculateHeadLoss to Primitives is our overhead.
+// CalculateHeadLoss to Primitives is our overhead. Then the same calculation
+// and conversions in each arithmetic: the x87's and MPFR's.
 #include <benchmark/benchmark.h>
 
 #include <locale.h>
@@ -37,9 +38,9 @@ std::vector<std::string> Texts() {
 }
 
 // The head losses of the rows, as FormatGeneral receives them.
-std::vector<long double> HeadLosses() {
+std::vector<double> HeadLosses() {
     InitFloatMode();
-    std::vector<long double> values;
+    std::vector<double> values;
     for (const auto& row : kRows) {
         CalculateHeadLoss(row[0], row[1], row[2]);
         values.push_back(CalcState.HeadLoss);
@@ -53,9 +54,8 @@ long double Strtold(const std::string& text) {
     return strtold_l(text.c_str(), nullptr, kCLocale);
 }
 
-std::to_chars_result ToChars17(char (&buffer)[48], long double value) {
-    const double result = static_cast<double>(value);
-    return std::to_chars(buffer, buffer + sizeof buffer, result, std::chars_format::scientific, 17);
+std::to_chars_result ToChars17(char (&buffer)[48], double value) {
+    return std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
 }
 
 void CalculateHeadLossBench(benchmark::State& state) {
@@ -69,7 +69,7 @@ void CalculateHeadLossBench(benchmark::State& state) {
 
 void PrimitivesBench(benchmark::State& state) {
     const std::vector<std::string> texts = Texts();
-    const std::vector<long double> values = HeadLosses();
+    const std::vector<double> values = HeadLosses();
     char buffer[48];
     std::size_t i = 0;
     for (auto _ : state) {
@@ -96,13 +96,39 @@ void StrtoldBench(benchmark::State& state) {
 }
 
 void FormatGeneralBench(benchmark::State& state) {
-    const std::vector<long double> values = HeadLosses();
+    const std::vector<double> values = HeadLosses();
     std::size_t i = 0;
     for (auto _ : state) benchmark::DoNotOptimize(FormatGeneral(values[i++ % values.size()]));
 }
 
+template <class Ext>
+void CalculateInBench(benchmark::State& state) {
+    InitFloatMode();
+    TCalcState record{};
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& row = kRows[i++ % kRows.size()];
+        benchmark::DoNotOptimize(CalculateHeadLoss<Ext>(record, row[0], row[1], row[2]));
+    }
+}
+
+template <class Ext>
+void ParseInBench(benchmark::State& state) {
+    const std::vector<std::string> texts = Texts();
+    InitFloatMode();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal<Ext>(texts[i++ % texts.size()]));
+}
+
+template <class Ext>
+void FormatInBench(benchmark::State& state) {
+    const std::vector<double> values = HeadLosses();
+    std::size_t i = 0;
+    for (auto _ : state) benchmark::DoNotOptimize(FormatGeneral<Ext>(values[i++ % values.size()]));
+}
+
 void ToCharsBench(benchmark::State& state) {
-    const std::vector<long double> values = HeadLosses();
+    const std::vector<double> values = HeadLosses();
     char buffer[48];
     std::size_t i = 0;
     for (auto _ : state) {
@@ -119,5 +145,14 @@ BENCHMARK(ParseDecimalBench)->Name("ParseDecimal");
 BENCHMARK(StrtoldBench)->Name("strtold_l");
 BENCHMARK(FormatGeneralBench)->Name("FormatGeneral");
 BENCHMARK(ToCharsBench)->Name("to_chars");
+
+#if HEADLOSS_HAS_X87_EXTENDED && HEADLOSS_HAS_SOFT_EXTENDED
+BENCHMARK(CalculateInBench<X87Extended>)->Name("CalculateHeadLoss/x87");
+BENCHMARK(CalculateInBench<SoftExtended>)->Name("CalculateHeadLoss/soft");
+BENCHMARK(ParseInBench<X87Extended>)->Name("ParseDecimal/x87");
+BENCHMARK(ParseInBench<SoftExtended>)->Name("ParseDecimal/soft");
+BENCHMARK(FormatInBench<X87Extended>)->Name("FormatGeneral/x87");
+BENCHMARK(FormatInBench<SoftExtended>)->Name("FormatGeneral/soft");
+#endif
 
 BENCHMARK_MAIN();

@@ -2,7 +2,8 @@
 # What one calculation costs next to the C library conversions under it:
 # Google Benchmark, five repetitions in random order, medians, then the
 # ratios of our code to its primitives (goal: CalculateHeadLoss at most 1.5
-# times Primitives, that is 3 strtold_l and 1 to_chars).
+# times Primitives, that is 3 strtold_l and 1 to_chars), and the software
+# arithmetic's cost against the x87's (goal: at most 5 times).
 # Extra arguments go to the benchmark, e.g. --benchmark_filter=ParseDecimal.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,7 +21,10 @@ import json, sys
 medians = {b["run_name"]: b["cpu_time"] for b in json.load(open(sys.argv[1]))["benchmarks"]
            if b.get("aggregate_name") == "median"}
 for ours, primitive in [("CalculateHeadLoss", "Primitives"), ("ParseDecimal", "strtold_l"),
-                        ("FormatGeneral", "to_chars")]:
+                        ("FormatGeneral", "to_chars"),
+                        ("CalculateHeadLoss/soft", "CalculateHeadLoss/x87"),
+                        ("ParseDecimal/soft", "ParseDecimal/x87"),
+                        ("FormatGeneral/soft", "FormatGeneral/x87")]:
     if ours in medians and primitive in medians:
         print(f"{ours} / {primitive}: {medians[ours] / medians[primitive]:.2f}"
               f"  ({medians[ours]:.0f} ns / {medians[primitive]:.0f} ns, CPU time medians)")

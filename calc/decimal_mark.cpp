@@ -1,29 +1,21 @@
 #include "decimal_mark.h"
 
-#include <clocale>
-#include <cstring>
-#include <langinfo.h>
-#include <locale.h>
+#include "user_decimal_mark.h"
 
 namespace {
 
 char mark = '.';
 
-// The separator of the numeric locale that the environment names, read
-// without touching the process's own locale.
-char EnvironmentDecimalMark() {
-    const locale_t environment = newlocale(LC_NUMERIC_MASK, "", nullptr);
-    if (environment == nullptr) return '.';
-    const char* radix = nl_langinfo_l(RADIXCHAR, environment);
-    const char found = (radix != nullptr && std::strlen(radix) == 1) ? radix[0] : '.';
-    freelocale(environment);
-    return found;
-}
-
 }  // namespace
 
-char DecimalMark() noexcept { return mark; }
+char DecimalMark() noexcept {
+    return mark;
+}
 
-void ReloadDecimalMark() { mark = EnvironmentDecimalMark(); }
+void ReloadDecimalMark() {
+    mark = UserDecimalMark();
+}
 
-void SetDecimalMark(char newMark) noexcept { mark = newMark; }
+void SetDecimalMark(char newMark) noexcept {
+    mark = newMark;
+}

@@ -7,51 +7,51 @@
 // shown (before the final period is added) and names its own class, so a
 // report can say which kind of failure it was.
 class Exception : public std::exception {
-public:
+  public:
     explicit Exception(std::string message) : message_(std::move(message)) {}
 
     const std::string& Message() const noexcept { return message_; }
     const char* what() const noexcept override { return message_.c_str(); }
     virtual const char* ClassName() const noexcept { return "Exception"; }
 
-private:
+  private:
     std::string message_;
 };
 
 // A text that is not a number.
 class EConvertError : public Exception {
-public:
+  public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EConvertError"; }
 };
 
 // Faults reported by the processor.
 class EExternal : public Exception {
-public:
+  public:
     using Exception::Exception;
     const char* ClassName() const noexcept override { return "EExternal"; }
 };
 
 class EMathError : public EExternal {
-public:
+  public:
     using EExternal::EExternal;
     const char* ClassName() const noexcept override { return "EMathError"; }
 };
 
 class EInvalidOp : public EMathError {
-public:
+  public:
     EInvalidOp() : EMathError("Invalid floating point operation") {}
     const char* ClassName() const noexcept override { return "EInvalidOp"; }
 };
 
 class EZeroDivide : public EMathError {
-public:
+  public:
     EZeroDivide() : EMathError("Floating point division by zero") {}
     const char* ClassName() const noexcept override { return "EZeroDivide"; }
 };
 
 class EOverflow : public EMathError {
-public:
+  public:
     EOverflow() : EMathError("Floating point overflow") {}
     const char* ClassName() const noexcept override { return "EOverflow"; }
 };
@@ -64,4 +64,6 @@ public:
 std::string WithClosingPeriod(std::string text);
 
 // The text the user is shown for an error.
-inline std::string ShownMessage(const Exception& error) { return WithClosingPeriod(error.Message()); }
+inline std::string ShownMessage(const Exception& error) {
+    return WithClosingPeriod(error.Message());
+}

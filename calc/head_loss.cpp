@@ -2,14 +2,22 @@
 
 #include <cmath>
 
-#include "errors.h"
-#include "float_mode.h"
+#include "extended.h"
 #include "number_text.h"
 #include "tables.h"
 
 namespace {
 
 TCalcState state{};
+
+inline double RoundedToDouble(double value) {
+    return value;
+}
+
+template <class Ext>
+double RoundedToDouble(const Ext& value) {
+    return value.ToDouble();
+}
 
 // One step of the calculation: computes its value in extended precision,
 // rounds it once to a double, and stores it unless the step faulted; the
@@ -18,14 +26,11 @@ TCalcState state{};
 // Every operand of a step is finite, so only a fault can make its result
 // infinite or not a number: the result itself says whether the step faulted,
 // and the fault flags say which fault it was. Reading the flags only then
-// keeps the x87 status reads off the path of every successful step.
-template <typename Compute>
+// keeps them off the path of every successful step.
+template <class Ext, typename Compute>
 void Store(double& field, Compute compute) {
-    const double value = static_cast<double>(compute());
-    if (!std::isfinite(value)) {
-        RaiseFloatFault();
-        throw EInvalidOp();  // a fault the flags lost; never seen
-    }
+    const double value = RoundedToDouble(compute());
+    if (!std::isfinite(value)) Ext::ThrowFault();
     field = value;
 }
 
@@ -33,31 +38,47 @@ void Store(double& field, Compute compute) {
 
 const TCalcState& CalcState = state;
 
-std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
+template <class Ext>
+std::string CalculateHeadLoss(TCalcState& record, std::string_view flow, std::string_view diameter,
                               std::string_view length) {
     // The divisions by 3600 and 2000 work on extended values, and each step
     // reads the doubles stored by the steps before it: these are the rules
     // the results have always been computed by, bit for bit.
-    ClearFloatFaults();
-    const long double flowPerHour = ParseDecimal(flow);
-    Store(state.FlowRate, [&] { return flowPerHour / 3600.0L; });
-    const long double diameterMm = ParseDecimal(diameter);
-    Store(state.Diameter, [&] { return diameterMm; });
-    const long double lengthM = ParseDecimal(length);
-    Store(state.PipeLength, [&] { return lengthM; });
-    Store(state.PiValue, [] { return 3.1415926; });
-    Store(state.CrossSection, [] {
-        const long double d = state.Diameter;
-        return ((d / 2000.0L) * state.PiValue) * (d / 2000.0L);
+    Ext::ClearFaults();
+    const Ext flowPerHour = ParseDecimal<Ext>(flow);
+    Store<Ext>(record.FlowRate, [&] { return flowPerHour / Ext(3600.0); });
+    const Ext diameterMm = ParseDecimal<Ext>(diameter);
+    Store<Ext>(record.Diameter, [&] { return diameterMm; });
+    const Ext lengthM = ParseDecimal<Ext>(length);
+    Store<Ext>(record.PipeLength, [&] { return lengthM; });
+    Store<Ext>(record.PiValue, [] { return 3.1415926; });
+    Store<Ext>(record.CrossSection, [&] {
+        const Ext d = record.Diameter;
+        return ((d / Ext(2000.0)) * Ext(record.PiValue)) * (d / Ext(2000.0));
     });
-    Store(state.Velocity, [] { return state.FlowRate / static_cast<long double>(state.CrossSection); });
-    Store(state.SpecificResistance, [] { return LookupSpecificResistance(state.Diameter); });
-    Store(state.Correction, [] { return LookupCorrection(state.Velocity); });
-    Store(state.ResistanceFactor,
-          [] { return static_cast<long double>(state.Correction) * state.SpecificResistance; });
-    Store(state.HeadLoss, [] {
-        const long double q = state.FlowRate;
-        return ((static_cast<long double>(state.ResistanceFactor) * state.PipeLength) * q) * q;
+    Store<Ext>(record.Velocity, [&] { return Ext(record.FlowRate) / Ext(record.CrossSection); });
+    Store<Ext>(record.SpecificResistance,
+               [&] { return LookupSpecificResistance<Ext>(record.Diameter); });
+    Store<Ext>(record.Correction, [&] { return LookupCorrection<Ext>(record.Velocity); });
+    Store<Ext>(record.ResistanceFactor,
+               [&] { return Ext(record.Correction) * Ext(record.SpecificResistance); });
+    Store<Ext>(record.HeadLoss, [&] {
+        const Ext q = record.FlowRate;
+        return ((Ext(record.ResistanceFactor) * Ext(record.PipeLength)) * q) * q;
     });
-    return FormatGeneral(state.HeadLoss);
+    return FormatGeneral<Ext>(record.HeadLoss);
 }
+
+std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
+                              std::string_view length) {
+    return CalculateHeadLoss<Extended>(state, flow, diameter, length);
+}
+
+#if HEADLOSS_HAS_X87_EXTENDED
+template std::string CalculateHeadLoss<X87Extended>(TCalcState&, std::string_view, std::string_view,
+                                                    std::string_view);
+#endif
+#if HEADLOSS_HAS_SOFT_EXTENDED
+template std::string CalculateHeadLoss<SoftExtended>(TCalcState&, std::string_view,
+                                                     std::string_view, std::string_view);
+#endif

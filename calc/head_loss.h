@@ -50,3 +50,9 @@ extern const TCalcState& CalcState;
 // the previous values from it on.
 std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
                               std::string_view length);
+
+// The same calculation in a given arithmetic (X87Extended or SoftExtended),
+// stored in a record of the caller's: for comparing the two arithmetics.
+template <class Ext>
+std::string CalculateHeadLoss(TCalcState& record, std::string_view flow, std::string_view diameter,
+                              std::string_view length);

@@ -2,18 +2,14 @@
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
-#include <locale.h>
+#include <iterator>
+#include <optional>
 
 #include "decimal_mark.h"
 #include "errors.h"
-#include "float_mode.h"
 
 namespace {
 
@@ -21,7 +17,9 @@ namespace {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // What a number text is made of, once its syntax has been checked.
 struct NumberParts {
@@ -34,7 +32,7 @@ struct NumberParts {
 // A cursor over the text; only ASCII digits and the space (code 32) are
 // special to it, so a tab or a full-width digit is just another character.
 class Scanner {
-public:
+  public:
     explicit Scanner(std::string_view text) : text_(text) {}
 
     bool AtEnd() const { return pos_ == text_.size(); }
@@ -56,11 +54,12 @@ public:
     // left over then makes the text invalid.
     int ExponentDigits() {
         int value = 0;
-        while (value < 500 && !AtEnd() && IsDigit(text_[pos_])) value = value * 10 + (text_[pos_++] - '0');
+        while (value < 500 && !AtEnd() && IsDigit(text_[pos_]))
+            value = value * 10 + (text_[pos_++] - '0');
         return value;
     }
 
-private:
+  private:
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -84,13 +83,6 @@ bool ScanNumber(std::string_view text, char mark, NumberParts& parts) {
     return scan.AtEnd();
 }
 
-// The C library's conversions follow the process's locale, which the window
-// sets from the environment; ours always go through the "C" locale.
-locale_t CLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    return c;
-}
-
 // Spells the parts as the C library reads them, "-123.456e-7", into out,
 // which has room for them and a terminating NUL.
 void Spell(const NumberParts& parts, char* out) {
@@ -104,10 +96,11 @@ void Spell(const NumberParts& parts, char* out) {
     *out = '\0';
 }
 
-// The nearest extended value, rounded correctly by the C library. Returns
-// false beyond the extended range. Texts as people type them are spelled on
-// the stack; only very long ones need the heap.
-bool ValueOf(const NumberParts& parts, long double& value) {
+// The nearest extended value, or nothing beyond the extended range. Texts as
+// people type them are spelled on the stack; only very long ones need the
+// heap.
+template <class Ext>
+std::optional<Ext> ValueOf(const NumberParts& parts) {
     const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 16;
     std::array<char, 80> onStack;
     std::string onHeap;
@@ -117,32 +110,7 @@ bool ValueOf(const NumberParts& parts, long double& value) {
         spelling = onHeap.data();
     }
     Spell(parts, spelling);
-
-    errno = 0;
-    value = strtold_l(spelling, nullptr, CLocale());
-    if (errno != ERANGE) return true;
-    // Only a value out of range can raise a fault flag (overflow), and the
-    // caller's next step must find none pending.
-    ClearFloatFaults();
-    return !std::isinf(value);
-}
-
-// The class of an extended value, read from its encoding. Arbitrary bytes can
-// form encodings the x87 treats specially: pseudo-denormals (exponent field
-// zero, integer bit set) count as subnormals; unnormals, pseudo-infinities
-// and pseudo-NaNs (integer bit clear) are invalid operands, so not numbers.
-// Reading the bits keeps such values away from floating-point instructions,
-// which would raise the invalid flag or misread them.
-int EncodingClass(long double value) {
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, sizeof signAndExponent);
-    const unsigned exponent = signAndExponent & 0x7FFF;
-    if (exponent == 0) return significand == 0 ? FP_ZERO : FP_SUBNORMAL;
-    if ((significand >> 63) == 0) return FP_NAN;
-    if (exponent == 0x7FFF) return (significand << 1) == 0 ? FP_INFINITE : FP_NAN;
-    return FP_NORMAL;
+    return Ext::FromDecimal(spelling);
 }
 
 // A positive finite value rounded to at most 15 significant digits: the
@@ -154,33 +122,31 @@ struct ShownDigits {
     int pointPosition;
 };
 
-// The value rounded exactly to 18 significant digits, ties to even, as
-// "d.ddddddddddddddddde±x". Both library paths round exactly, so they agree
-// digit for digit; the double one is several times faster, and the values
-// shown are doubles.
-std::to_chars_result ScientificDigits(char (&text)[40], long double magnitude) {
-    constexpr auto kFormat = std::chars_format::scientific;
-    if (magnitude <= DBL_MAX) {
-        const double narrow = static_cast<double>(magnitude);
-        if (narrow == magnitude) return std::to_chars(text, std::end(text), narrow, kFormat, 17);
+// The 18 digits of a positive finite value. The values shown are doubles,
+// whose digits the double formatter gives several times faster than either
+// arithmetic; both round exactly, so they agree digit for digit.
+template <class Ext>
+DecimalDigits DigitsOf(const Ext& magnitude) {
+    if (magnitude <= Ext(DBL_MAX)) {
+        const double narrow = magnitude.ToDouble();
+        if (Ext(narrow) == magnitude) {
+            char text[40];
+            const auto written =
+                std::to_chars(text, std::end(text), narrow, std::chars_format::scientific, 17);
+            return DigitsOfScientific(text, written.ptr);
+        }
     }
-    return std::to_chars(text, std::end(text), magnitude, kFormat, 17);
+    return magnitude.Digits();
 }
 
-// First an exact rounding to 18 significant digits (ties to even), then a
-// cut to 15 that rounds half up on the 16th of those 18 digits.
-ShownDigits RoundForDisplay(long double magnitude) {
-    char text[40];
-    const auto written = ScientificDigits(text, magnitude);
-    // text is "d.ddddddddddddddddde±x..."
-    std::array<char, 18> digits;
-    digits[0] = text[0];
-    std::copy(text + 2, text + 19, digits.begin() + 1);
-    int exponent = 0;
-    std::from_chars(text + 20 + (text[20] == '+'), written.ptr, exponent);
+// The 18 exact digits (ties to even) cut to 15, rounding half up on the 16th
+// of them.
+ShownDigits RoundForDisplay(const DecimalDigits& exact) {
+    const char* digits = exact.digits;
+    int exponent = exact.exponent;
 
     ShownDigits shown{};
-    std::copy(digits.begin(), digits.begin() + 15, shown.digits.begin());
+    std::copy(digits, digits + 15, shown.digits.begin());
     shown.count = 15;
     if (digits[15] >= '5') {
         int i = 14;
@@ -231,28 +197,49 @@ char* WriteFixed(char* out, const ShownDigits& shown, char mark) {
 
 }  // namespace
 
-long double ParseDecimal(std::string_view text) {
+template <class Ext>
+Ext ParseDecimal(std::string_view text) {
     NumberParts parts;
-    long double value = 0;
-    if (!ScanNumber(text, DecimalMark(), parts) || !ValueOf(parts, value)) Reject(text);
-    return value;
+    if (!ScanNumber(text, DecimalMark(), parts)) Reject(text);
+    const std::optional<Ext> value = ValueOf<Ext>(parts);
+    if (!value) Reject(text);
+    return *value;
 }
 
-std::string FormatGeneral(long double value) {
-    switch (EncodingClass(value)) {
+template <class Ext>
+std::string FormatGeneral(const std::type_identity_t<Ext>& value) {
+    switch (value.Classify()) {
         case FP_ZERO:
         case FP_SUBNORMAL:
             return "0";
         case FP_INFINITE:
-            return std::signbit(value) ? "-INF" : "INF";
+            return value.IsNegative() ? "-INF" : "INF";
         case FP_NAN:
             return "NAN";
     }
-    const ShownDigits shown = RoundForDisplay(std::fabs(value));
+    const ShownDigits shown = RoundForDisplay(DigitsOf(value.Magnitude()));
     char text[kLongestText];
     char* out = text;
-    if (std::signbit(value)) *out++ = '-';
+    if (value.IsNegative()) *out++ = '-';
     const bool scientific = shown.pointPosition > 15 || shown.pointPosition < -3;
-    out = scientific ? WriteScientific(out, shown, DecimalMark()) : WriteFixed(out, shown, DecimalMark());
+    out = scientific ? WriteScientific(out, shown, DecimalMark())
+                     : WriteFixed(out, shown, DecimalMark());
     return std::string(text, out);
 }
+
+Extended ParseDecimal(std::string_view text) {
+    return ParseDecimal<Extended>(text);
+}
+
+std::string FormatGeneral(const Extended& value) {
+    return FormatGeneral<Extended>(value);
+}
+
+#if HEADLOSS_HAS_X87_EXTENDED
+template X87Extended ParseDecimal<X87Extended>(std::string_view);
+template std::string FormatGeneral<X87Extended>(const X87Extended&);
+#endif
+#if HEADLOSS_HAS_SOFT_EXTENDED
+template SoftExtended ParseDecimal<SoftExtended>(std::string_view);
+template std::string FormatGeneral<SoftExtended>(const SoftExtended&);
+#endif

@@ -1,15 +1,45 @@
 # The calculation is defined in the 80-bit extended format (64-bit
-# significand). On x86-64 with GCC or Clang, long double is that format;
-# elsewhere the build stops rather than give different results.
+# significand). Two arithmetics give its results:
+#   x87  - long double where it is that format (x86 with GCC or Clang), fast;
+#   soft - MPFR, on every other platform (ARM, MSVC, ...).
+# HEADLOSS_SOFT_EXTENDED=ON picks the software one on x86 too, so that both
+# can be compared on one machine. Where MPFR is found beside the x87, both
+# are built and the tests compare them.
+#
+# Sets HEADLOSS_HAS_X87_EXTENDED and HEADLOSS_HAS_SOFT_EXTENDED, and the
+# imported target MPFR::MPFR when MPFR is there.
 include(CheckCXXSourceCompiles)
 check_cxx_source_compiles([=[
   #include <cfloat>
+  #if !(defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)))
+  #error "no x87 through GCC or Clang"
+  #endif
   static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "");
   int main() { return 0; }
-]=] HEADLOSS_LONG_DOUBLE_IS_X87_EXTENDED)
-if(NOT HEADLOSS_LONG_DOUBLE_IS_X87_EXTENDED)
+]=] HEADLOSS_HAS_X87_EXTENDED)
+
+find_path(MPFR_INCLUDE_DIR mpfr.h)
+find_library(MPFR_LIBRARY mpfr)
+find_library(GMP_LIBRARY gmp)
+if(MPFR_INCLUDE_DIR AND MPFR_LIBRARY AND GMP_LIBRARY)
+  set(HEADLOSS_HAS_SOFT_EXTENDED ON)
+  add_library(MPFR::MPFR UNKNOWN IMPORTED)
+  set_target_properties(MPFR::MPFR PROPERTIES
+    IMPORTED_LOCATION "${MPFR_LIBRARY}"
+    INTERFACE_INCLUDE_DIRECTORIES "${MPFR_INCLUDE_DIR}"
+    INTERFACE_LINK_LIBRARIES "${GMP_LIBRARY}")
+else()
+  set(HEADLOSS_HAS_SOFT_EXTENDED OFF)
+endif()
+
+option(HEADLOSS_SOFT_EXTENDED "Compute in software (MPFR) even where the x87 is there" OFF)
+if(NOT HEADLOSS_HAS_X87_EXTENDED AND NOT HEADLOSS_SOFT_EXTENDED)
+  message(STATUS "long double is not the 80-bit extended format here: computing with MPFR")
+  set(HEADLOSS_SOFT_EXTENDED ON CACHE BOOL "" FORCE)
+endif()
+if(HEADLOSS_SOFT_EXTENDED AND NOT HEADLOSS_HAS_SOFT_EXTENDED)
   message(FATAL_ERROR
-    "long double on this platform is not the 80-bit extended format "
-    "(64-bit significand) that the head-loss results are defined in. "
-    "Build on x86-64 with GCC or Clang.")
+    "The software extended arithmetic needs MPFR (and GMP): install libmpfr-dev on "
+    "Debian or Ubuntu, mpfr with vcpkg, Homebrew or MSYS2, or name its mpfr.h and "
+    "library with -DMPFR_INCLUDE_DIR=... -DMPFR_LIBRARY=... -DGMP_LIBRARY=...")
 endif()

@@ -71,7 +71,7 @@ void TestDecimalMark::conversionsIgnoreProcessLocale() {
     QVERIFY(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr);
     SetDecimalMark('.');
     QCOMPARE(Hex(ParseDecimal("1.5")), Hex(1.5L));
-    QCOMPARE(FormatGeneral(0.5L), std::string("0.5"));
+    QCOMPARE(FormatGeneral(0.5), std::string("0.5"));
 }
 
 QTEST_GUILESS_MAIN(TestDecimalMark)

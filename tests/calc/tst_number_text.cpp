@@ -69,8 +69,8 @@ void TestNumberText::parsesNumbers() {
     QFETCH(QString, text);
     QFETCH(long double, expected);
     const std::string utf8 = text.toStdString();
-    ClearFloatFaults();
-    const long double value = ParseDecimal(utf8);
+    InitFloatMode();
+    const Extended value = ParseDecimal(utf8);
     QVERIFY(FloatModeIsClean());
     QCOMPARE(Hex(value), Hex(expected));
 }
@@ -105,7 +105,7 @@ void TestNumberText::rejectsTexts_data() {
 void TestNumberText::rejectsTexts() {
     QFETCH(QString, text);
     const std::string utf8 = text.toStdString();
-    ClearFloatFaults();
+    InitFloatMode();
     try {
         ParseDecimal(utf8);
         QFAIL("accepted");
@@ -144,6 +144,10 @@ void TestNumberText::formatsValues_data() {
     QTest::newRow("half up, not to even") << 655646398006310.5L << "655646398006311";
     QTest::newRow("largest double") << (long double)DBL_MAX << "1.79769313486232E308";
     QTest::newRow("extended between doubles") << 1.0L / 3 << "0.333333333333333";
+    // Halfway between two 18-digit integers: ties to even there decide the
+    // 16th digit, and so the digits shown.
+    QTest::newRow("18-digit tie to even, up") << 123456789012345499.5L << "1.23456789012346E17";
+    QTest::newRow("18-digit tie to even, down") << 123456789012345498.5L << "1.23456789012345E17";
     QTest::newRow("extended just above the largest double")
         << std::nextafter((long double)DBL_MAX, LDBL_MAX) << "1.79769313486232E308";
     QTest::newRow("zero") << 0.0L << "0";
@@ -161,21 +165,25 @@ void TestNumberText::formatsValues_data() {
 void TestNumberText::formatsValues() {
     QFETCH(long double, value);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
+    QCOMPARE(QString::fromStdString(FormatGeneral(Extended::FromBits(BitsOf(value)))), text);
 }
 
 // The x87 also has encodings no arithmetic produces, which arbitrary bytes
-// can form. Pseudo-denormals are written like the subnormals they resemble;
-// the encodings the processor rejects as operands are not numbers. None of
-// them may raise a floating-point fault.
+// can form. Pseudo-denormals are written as the values the x87 computes
+// with (the smallest normal exponent); the encodings the processor rejects as
+// operands are not numbers. None of them may raise a floating-point fault,
+// and both arithmetics read them alike.
 void TestNumberText::formatsAnyEncoding_data() {
     QTest::addColumn<quint16>("signAndExponent");
     QTest::addColumn<quint64>("significand");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("pseudo-denormal") << quint16(0x0000) << quint64(0x8000000000000000) << "0";
-    QTest::newRow("largest pseudo-denormal") << quint16(0x0000) << quint64(0xffffffffffffffff) << "0";
-    QTest::newRow("negative pseudo-denormal") << quint16(0x8000) << quint64(0x8000000000000001) << "0";
+    QTest::newRow("pseudo-denormal") << quint16(0x0000) << quint64(0x8000000000000000)
+                                     << "3.36210314311209E-4932";
+    QTest::newRow("largest pseudo-denormal") << quint16(0x0000) << quint64(0xffffffffffffffff)
+                                             << "6.72420628622419E-4932";
+    QTest::newRow("negative pseudo-denormal") << quint16(0x8000) << quint64(0x8000000000000001)
+                                              << "-3.36210314311209E-4932";
     QTest::newRow("unnormal") << quint16(0x3fff) << quint64(0x4000000000000000) << "NAN";
     QTest::newRow("unnormal zero") << quint16(0x3fff) << quint64(0) << "NAN";
     QTest::newRow("negative unnormal") << quint16(0xfffe) << quint64(0x7fffffffffffffff) << "NAN";
@@ -194,9 +202,7 @@ void TestNumberText::formatsAnyEncoding() {
     QFETCH(QString, text);
 
     InitFloatMode();
-    long double value = 0;
-    std::memcpy(&value, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<char*>(&value) + 8, &signAndExponent, sizeof signAndExponent);
+    const Extended value = Extended::FromBits({significand, signAndExponent});
     QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
     QVERIFY(FloatModeIsClean());
 }
@@ -206,9 +212,9 @@ void TestNumberText::commaSeparator() {
     QCOMPARE(Hex(ParseDecimal("1,5")), Hex(1.5L));
     QCOMPARE(Hex(ParseDecimal(",5e1")), Hex(5.0L));
     QVERIFY_THROWS_EXCEPTION(EConvertError, ParseDecimal("1.5"));
-    QCOMPARE(FormatGeneral(0.5L), std::string("0,5"));
-    QCOMPARE(FormatGeneral((long double)0.0000015), std::string("1,5E-6"));
-    QCOMPARE(FormatGeneral(1234567890123456.0L), std::string("1,23456789012346E15"));
+    QCOMPARE(FormatGeneral(0.5), std::string("0,5"));
+    QCOMPARE(FormatGeneral(0.0000015), std::string("1,5E-6"));
+    QCOMPARE(FormatGeneral(1234567890123456.0), std::string("1,23456789012346E15"));
 }
 
 void TestNumberText::closingPeriod_data() {

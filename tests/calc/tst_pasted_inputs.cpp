@@ -82,7 +82,7 @@ void TestPastedInputs::readsOrRejects() {
     const std::string message = "'" + pasted + "' is not a valid floating point value";
 
     try {
-        const long double read = ParseDecimal(pasted);
+        const Extended read = ParseDecimal(pasted);
         QVERIFY2(accepted, "accepted");
         QCOMPARE(Hex(read), Hex(value));
     } catch (const EConvertError& error) {

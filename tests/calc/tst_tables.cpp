@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 #include "errors.h"
 #include "float_bits.h"
 #include "float_mode.h"
@@ -67,13 +70,12 @@ void TestTables::correction_data() {
 }
 
 void TestTables::correctionBeyondTheDoubleRangeOverflows() {
-    ClearFloatFaults();
-    LookupCorrection(-1.7e308);
+    InitFloatMode();
+    QVERIFY(std::isfinite(LookupCorrection(-1.7e308)));
     QVERIFY(FloatModeIsClean());
 
-    LookupCorrection(-1.75e308);
-    QVERIFY_THROWS_EXCEPTION(EOverflow, RaiseFloatFault());
-    QVERIFY(FloatModeIsClean());
+    QCOMPARE(LookupCorrection(-1.75e308), std::numeric_limits<double>::infinity());
+    InitFloatMode();
 }
 
 QTEST_GUILESS_MAIN(TestTables)

@@ -571,12 +571,10 @@ void CheckComputed(const Snapshot& before, const Snapshot& after) {
     const TCalcState& record = after.record;
     QCOMPARE(after.fields[3], QString::fromStdString(FormatGeneral(record.HeadLoss)));
     // The result is of the texts in the fields now, not of an earlier run.
-    const long double flow = ParseDecimal(before.fields[0].toStdString());
-    QCOMPARE(Hex(record.FlowRate), Hex(static_cast<double>(flow / 3600.0L)));
-    QCOMPARE(Hex(record.Diameter),
-             Hex(static_cast<double>(ParseDecimal(before.fields[1].toStdString()))));
-    QCOMPARE(Hex(record.PipeLength),
-             Hex(static_cast<double>(ParseDecimal(before.fields[2].toStdString()))));
+    const Extended flow = ParseDecimal(before.fields[0].toStdString());
+    QCOMPARE(Hex(record.FlowRate), Hex((flow / 3600.0).ToDouble()));
+    QCOMPARE(Hex(record.Diameter), Hex(ParseDecimal(before.fields[1].toStdString()).ToDouble()));
+    QCOMPARE(Hex(record.PipeLength), Hex(ParseDecimal(before.fields[2].toStdString()).ToDouble()));
 }
 
 void CheckFields(const Action& action, int pressed, const Snapshot& before, const Snapshot& after,
