@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: each fuzz target for a few seconds,
 # then the test suite once as shipped and once under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer.
+# UndefinedBehaviorSanitizer and LeakSanitizer, and last the Debian package,
+# installed, tried and removed.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -24,3 +25,4 @@ fuzz/run.sh 5
 
 build_and_test release
 build_and_test sanitize
+tests/package/run.sh

@@ -6,14 +6,17 @@ as_root() {
 }
 
 # The program: compiler, build system, Qt 6 Widgets, a font for the Chinese
-# captions.
-BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei)
+# captions; help2man for the manual pages, rsvg-convert for the icons, and
+# dpkg-shlibdeps and file for the Debian package's dependencies.
+BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2man librsvg2-bin
+                dpkg-dev file)
 
 # The tests: a real X server with a window manager, the accessibility bus to
 # read the window, locales with other decimal separators, clang for fuzzing
-# and llvm-symbolizer for readable reports of its findings.
+# and llvm-symbolizer for readable reports of its findings, and the
+# validators of the desktop entry, the AppStream metadata and the package.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
-               clang libclang-rt-14-dev llvm)
+               clang libclang-rt-14-dev llvm desktop-file-utils appstream lintian)
 
 ensure_packages() {
     local missing=()

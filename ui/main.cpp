@@ -1,11 +1,18 @@
+#include <QGuiApplication>
+
 #include "application.h"
+#include "command_line.h"
 #include "decimal_mark.h"
 #include "float_mode.h"
 #include "form1.h"
 
 int main(int argc, char* argv[]) {
+    if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
     InitFloatMode();
     ReloadDecimalMark();
+    // The desktop entry's name, so that the desktop matches the window with
+    // its launcher and icon; the caption stays the window's own.
+    QGuiApplication::setDesktopFileName(QStringLiteral(HEADLOSS_APP_ID));
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     return application.Run();

@@ -1,0 +1,23 @@
+# The Debian package of what `cmake --install` installs, built by
+# `cmake --workflow --preset package` into build/package.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME pipe-head-loss)
+set(CPACK_PACKAGE_CONTACT "The Pipe Head Loss developers <developers@pipeheadloss.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "head loss of water in cast-iron pipes, in a window or in batch")
+set(CPACK_PACKAGE_DESCRIPTION [=[
+A calculator for the frictional head loss of water flowing through a
+cast-iron pipe, from the flow in m3/h, the inner diameter in mm and the length
+in m. The specific resistance and a correction for low velocities come from
+tables, and every step runs in 80-bit extended precision, so a result is the
+same to the last digit on every run.
+
+The window, pipe-head-loss, has its labels in Simplified Chinese. The batch
+tool, headloss, computes whole lists of pipes read from tab-separated or CSV
+files with the same calculation.]=])
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION science)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The window's captions are Chinese: without a font for them they show boxes.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
