@@ -127,7 +127,8 @@ struct ShownDigits {
 // arithmetic; both round exactly, so they agree digit for digit.
 template <class Ext>
 DecimalDigits DigitsOf(const Ext& magnitude) {
-    if (magnitude <= Ext(DBL_MAX)) {
+    static const Ext largestDouble = DBL_MAX;
+    if (magnitude <= largestDouble) {
         const double narrow = magnitude.ToDouble();
         if (Ext(narrow) == magnitude) {
             char text[40];

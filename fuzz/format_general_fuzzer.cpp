@@ -3,7 +3,7 @@
 // The text is at most 23 characters (22 from a double), is laid out as the
 // documented notations allow, leaves the floating-point mode clean, and for
 // a finite value reads back through ParseDecimal to within the rounding to
-// 15 significant digits.
+// 15 significant digits. The software arithmetic writes the same text.
 //
 // Input: one flags byte (bit 0: ',' as decimal mark, bit 1: the value is a
 // double), then the value's bytes in memory order (10 or 8; missing bytes
@@ -38,7 +38,9 @@ std::string text;
     std::abort();
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 // The text of a finite non-zero value: its notation, digits and placement of
 // the mark, checked against the layout rules without reading the value.
@@ -101,33 +103,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = d;
         // Widening a signalling NaN raises the invalid flag here, not in the
         // code under test.
-        ClearFloatFaults();
+        X87Extended::ClearFaults();
     } else {
         value = 0;
         std::memcpy(&value, bytes, 10);
     }
     SetDecimalMark(mark);
 
-    text = FormatGeneral(value);
+    ExtendedBits bits;
+    std::memcpy(&bits.significand, &value, 8);
+    std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    text = FormatGeneral<X87Extended>(X87Extended::FromBits(bits));
     if (!FloatModeIsClean()) Fail("floating-point mode left dirty");
+    if (FormatGeneral<SoftExtended>(SoftExtended::FromBits(bits)) != text)
+        Fail("the software arithmetic writes another text");
+    X87Extended::ClearFaults();  // MPFR's own double arithmetic may raise the processor's flags
     if (text.size() > (fromDouble ? 22u : 23u)) Fail("too long");
 
-    // The class of the value, read from its encoding: exponent field 0 is
-    // zero or (pseudo-)subnormal; a clear integer bit elsewhere is an
+    // The class of the value, read from its encoding: exponent field 0 with
+    // a clear integer bit is zero or subnormal (with the bit set, a
+    // pseudo-denormal: a normal value); a clear integer bit elsewhere is an
     // unnormal, pseudo-infinity or pseudo-NaN, which the processor rejects.
-    std::uint64_t significand;
-    std::uint16_t signAndExponent;
-    std::memcpy(&significand, &value, 8);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-    const bool negative = signAndExponent & 0x8000;
-    const unsigned exponent = signAndExponent & 0x7FFF;
+    const std::uint64_t significand = bits.significand;
+    const bool negative = bits.signAndExponent & 0x8000;
+    const unsigned exponent = bits.signAndExponent & 0x7FFF;
     const bool integerBit = significand >> 63;
 
-    if (exponent == 0) {
+    if (exponent == 0 && !integerBit) {
         if (text != "0") Fail("zero or subnormal not written 0");
         return 0;
     }
-    if (!integerBit || (exponent == 0x7FFF && (significand << 1) != 0)) {
+    if ((exponent != 0 && !integerBit) || (exponent == 0x7FFF && (significand << 1) != 0)) {
         if (text != "NAN") Fail("not a number not written NAN");
         return 0;
     }
@@ -143,7 +149,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     long double back = 0;
     try {
-        back = ParseDecimal(text);
+        back = ParseDecimal<X87Extended>(text).Value();
     } catch (const EConvertError&) {
         Fail("does not read back");
     }
@@ -160,6 +166,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Fixed notation exactly from 0.0001 up to below 1E15, after the cut.
     const long double shown = std::fabs(back);
     if (scientific != (shown < 1e-4L || shown >= 1e15L)) Fail("wrong notation");
-    ClearFloatFaults();
+    X87Extended::ClearFaults();
     return 0;
 }

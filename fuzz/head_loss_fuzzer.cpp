@@ -3,7 +3,9 @@
 // record follows its rule: a successful run stores all ten quantities; a
 // failed one stores this run's quantities before the failing step and keeps
 // the earlier values from that step on; no field ever holds an infinity or a
-// NaN; the floating-point mode is clean after every run.
+// NaN; the floating-point mode is clean after every run. The software
+// arithmetic, carried through the same runs on a record of its own, ends each
+// run in the same text or error and the same ten quantities, bit for bit.
 //
 // The expected outcome comes from a model that works through the documented
 // steps and judges each fault by its value (an infinite double, 0 ÷ 0, x ÷ 0)
@@ -57,7 +59,7 @@ std::string_view flowText, diameterText, lengthText;
 }
 
 class Model {
-public:
+  public:
     Outcome Run(std::string_view flow, std::string_view diameter, std::string_view length) {
         long double typed;
         if (!Parse(flow, typed) || !Store(typed / 3600.0L)) return outcome_;
@@ -90,10 +92,10 @@ public:
         return outcome_;
     }
 
-private:
+  private:
     bool Parse(std::string_view text, long double& value) {
         try {
-            value = ParseDecimal(text);
+            value = ParseDecimal<X87Extended>(text).Value();
             return true;
         } catch (const EConvertError& error) {
             Raise("EConvertError", error.Message());
@@ -118,25 +120,44 @@ private:
     Outcome outcome_;
 };
 
-bool Same(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
+bool Same(double a, double b) {
+    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+}
+
+template <class Ext>
+Outcome Calculate(TCalcState& record) {
+    Outcome outcome;
+    try {
+        outcome.text = CalculateHeadLoss<Ext>(record, flowText, diameterText, lengthText);
+    } catch (const EConvertError& error) {
+        outcome.errorClass = error.ClassName();
+        outcome.message = error.Message();
+    } catch (const EMathError& error) {
+        outcome.errorClass = error.ClassName();
+        outcome.message = error.Message();
+    }
+    if (Ext::FaultPending()) Fail("fault left pending");
+    return outcome;
+}
+
+TCalcState x87Record{};
+TCalcState softRecord{};
 
 void CheckRun() {
-    const TCalcState before = CalcState;
-    Outcome actual;
-    try {
-        actual.text = CalculateHeadLoss(flowText, diameterText, lengthText);
-    } catch (const EConvertError& error) {
-        actual.errorClass = error.ClassName();
-        actual.message = error.Message();
-    } catch (const EMathError& error) {
-        actual.errorClass = error.ClassName();
-        actual.message = error.Message();
-    }
+    const TCalcState before = x87Record;
+    const Outcome actual = Calculate<X87Extended>(x87Record);
     if (!FloatModeIsClean()) Fail("floating-point mode left dirty");
-    const TCalcState after = CalcState;
+    const TCalcState after = x87Record;
+
+    const Outcome soft = Calculate<SoftExtended>(softRecord);
+    if (soft.errorClass != actual.errorClass || soft.text != actual.text)
+        Fail("the software arithmetic ends otherwise");
+    for (const TCalcStateField& field : kCalcStateFields)
+        if (!Same(softRecord.*field.member, after.*field.member))
+            Fail("the software arithmetic stores another value");
 
     const Outcome expected = Model().Run(flowText, diameterText, lengthText);
-    ClearFloatFaults();  // the model's own overflows
+    X87Extended::ClearFaults();  // the model's own overflows
 
     if (actual.errorClass != expected.errorClass) Fail("wrong outcome");
     if (actual.message != expected.message) Fail("wrong message");
@@ -144,8 +165,10 @@ void CheckRun() {
     if (actual.text.size() > 22) Fail("result text too long");
     for (int step = 0; step < kSteps; ++step) {
         const double field = after.*kStoreOrder[step];
-        const double wanted = step < expected.stored ? expected.values[step] : before.*kStoreOrder[step];
-        if (!Same(field, wanted)) Fail(step < expected.stored ? "wrong stored value" : "field changed by a failed step");
+        const double wanted =
+            step < expected.stored ? expected.values[step] : before.*kStoreOrder[step];
+        if (!Same(field, wanted))
+            Fail(step < expected.stored ? "wrong stored value" : "field changed by a failed step");
         if (!std::isfinite(field)) Fail("field holds an infinity or a NaN");
     }
     if (expected.stored > 3 && after.PiValue != 3.1415926) Fail("PiValue");

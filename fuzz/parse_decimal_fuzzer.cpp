@@ -110,21 +110,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Reading reading = Read(text, mark);
 
     try {
-        const long double value = ParseDecimal(text);
+        const X87Extended value = ParseDecimal<X87Extended>(text);
         if (!reading.valid) Fail("accepted against the syntax", mark, text);
-        CheckValue(reading, value, mark, text);
+        CheckValue(reading, value.Value(), mark, text);
+        if (ParseDecimal<SoftExtended>(text).Bits() != value.Bits())
+            Fail("the software arithmetic reads another value", mark, text);
     } catch (const EConvertError& error) {
         if (error.Message() != "'" + std::string(text) + "' is not a valid floating point value")
             Fail("message does not quote the whole text", mark, text);
         if (reading.valid) {
             const std::size_t first = reading.digits.find_first_not_of('0');
-            const long leading = first == std::string::npos
-                                     ? -1
-                                     : reading.integerDigits - static_cast<long>(first) - 1 +
-                                           reading.exponent;
+            const long leading =
+                first == std::string::npos
+                    ? -1
+                    : reading.integerDigits - static_cast<long>(first) - 1 + reading.exponent;
             if (leading <= 4931) Fail("rejected a number inside the extended range", mark, text);
+        }
+        try {
+            ParseDecimal<SoftExtended>(text);
+            Fail("the software arithmetic accepts it", mark, text);
+        } catch (const EConvertError&) {
         }
     }
     if (!FloatModeIsClean()) Fail("floating-point mode left dirty", mark, text);
+    if (SoftExtended::FaultPending()) Fail("software fault left pending", mark, text);
     return 0;
 }

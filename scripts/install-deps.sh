@@ -9,7 +9,7 @@ as_root() {
 # captions; help2man for the manual pages, rsvg-convert for the icons, and
 # dpkg-shlibdeps and file for the Debian package's dependencies.
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2man librsvg2-bin
-                dpkg-dev file)
+                dpkg-dev file libmpfr-dev)
 
 # The tests: a real X server with a window manager, the accessibility bus to
 # read the window, locales with other decimal separators, clang for fuzzing
@@ -17,6 +17,17 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 # validators of the desktop entry, the AppStream metadata and the package.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
                clang libclang-rt-14-dev llvm desktop-file-utils appstream lintian)
+
+# The cross builds and what runs them here: 64-bit ARM Linux under qemu-user
+# (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
+CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
+
+# Lets apt install packages of another architecture beside this machine's.
+ensure_architecture() {
+    dpkg --print-foreign-architectures | grep -qx "$1" && return 0
+    as_root dpkg --add-architecture "$1"
+    as_root apt-get update -qq
+}
 
 ensure_packages() {
     local missing=()
