@@ -111,8 +111,8 @@ void TestToolOutput::writesRows_data() {
     QTest::newRow("crlf line ends and a last line without one")
         << QStringList{} << QByteArray("100\t100\t1000\r\n36\t100\t1000")
         << QByteArray("281.867283950617\n36.5299999999999\n");
-    QTest::newRow("blank line and wrong field counts")
-        << QStringList{} << QByteArray("\n1\t2\t3\t4\n100\t100\t1000\n")
+    QTest::newRow("empty lines are no rows, a blank one is")
+        << QStringList{} << QByteArray("\n\r\n \n1\t2\t3\t4\n100\t100\t1000\n\n\r\n\r")
         << QByteArray(
                "error\tA row needs 3 fields (flow, diameter, length), this one has 1.\n"
                "error\tA row needs 3 fields (flow, diameter, length), this one has 4.\n"
