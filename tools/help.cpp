@@ -42,17 +42,20 @@ tab-separated, in this order:
 each as the shortest text that reads back as the same double, with "." as
 its decimal point whatever the decimal mark, and "-0" for negative zero.
 
-Tables, with --keep-input:
-Each line holds the row's fields as read, at least three (a short row gets
-empty ones), then head_loss, the RESULT of a row that was computed, and error,
-the MESSAGE of one that failed; with --state, the record's quantities follow,
-written with the decimal mark. Tab input gives tab-separated lines with the
-fields as they were and the MESSAGE escaped as above. CSV input gives CSV with
-the same delimiter, fields quoted where needed and lines ending in CR LF. With
---header, the first line names the columns: the first header's fields, then
-head_loss, error and with --state the quantities' names. The fields keep their
-bytes, whatever their encoding; when the first FILE starts with a byte-order
-mark, so does the output. A row too long to keep gives empty fields.
+Tables, with --keep-input, one line per row, in columns:
+  FIELDS     the row's fields as read, at least three (a short row gets empty
+             ones; a row too long to keep, three empty ones)
+  head_loss  the RESULT of a row that was computed
+  error      the MESSAGE of a row that failed
+  FlowRate   with --state, the record's quantities in their order, written
+             with the decimal mark
+With --header, the first line names the columns: the first header's fields,
+then head_loss, error and with --state the quantities' names.
+Tab input gives tab-separated lines: the fields as they were, the MESSAGE
+escaped as above. CSV input gives CSV with the same delimiter, fields quoted
+where needed and lines ending in CR LF. The fields keep their bytes, whatever
+their encoding; when the first FILE starts with a byte-order mark, so does
+the output.
 
 JSON output, one object per row:
   {"row": 1, "result": "281.867283950617"}
@@ -75,19 +78,16 @@ Exit status:
 
 Examples:
   printf '100\t100\t1000\nabc\t100\t1000\n' | headloss
-        prints 281.867283950617, then the message for 'abc'
+        prints 281.867283950617, then the message for 'abc'.
   headloss --json --state pipes.tsv
-        JSON Lines with the ten quantities of each row
+        JSON Lines with the ten quantities of each row.
   headloss --csv --header --delimiter ';' --decimal-mark , --keep-input \
       pipes.csv > results.csv
-        a spreadsheet's CSV export with decimal commas, such as
-          flow;diameter;length
-          100;100;1000
-          1,5;50;200
-        gives a table for the same spreadsheet, each result beside its inputs:
-          flow;diameter;length;head_loss;error
-          100;100;1000;281,867283950617;
-          1,5;50;200;0,736917045919198;
+        From a spreadsheet's CSV export with decimal commas, with lines such
+        as "flow;diameter;length" and "1,5;50;200", makes a table that the
+        same spreadsheet opens, each result beside its inputs, with lines
+        such as "flow;diameter;length;head_loss;error" and
+        "1,5;50;200;0,736917045919198;".
 )";
 
 std::string VersionText() {
