@@ -1,8 +1,19 @@
 #include "csv_text.h"
 
+#include <algorithm>
+
+namespace {
+
+bool NeedsQuotes(std::string_view text, char delimiter) {
+    return std::any_of(text.begin(), text.end(), [delimiter](char c) {
+        return c == delimiter || c == '"' || c == '\r' || c == '\n';
+    });
+}
+
+}  // namespace
+
 void AppendCsvField(std::string& line, std::string_view text, char delimiter) {
-    const char special[] = {delimiter, '"', '\r', '\n'};
-    if (text.find_first_of(std::string_view(special, sizeof special)) == std::string_view::npos) {
+    if (!NeedsQuotes(text, delimiter)) {
         line += text;
         return;
     }
