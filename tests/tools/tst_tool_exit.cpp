@@ -8,6 +8,12 @@ namespace {
 
 const QByteArray kTryHelp = "Try 'headloss --help' for more information.\n";
 
+QByteArray NotADelimiter(const QByteArray& text) {
+    return "headloss: the delimiter must be a tab or one printable character other than a "
+           "letter, a digit, '+', '-' or '\"', not '" +
+           text + "'\n" + kTryHelp;
+}
+
 QByteArray SameAsDecimalMark(char mark) {
     return "headloss: the delimiter '" + QByteArray(1, mark) +
            "' is the decimal mark too; choose another delimiter, or another decimal mark with "
@@ -117,16 +123,10 @@ void TestToolExit::endsWithStatus_data() {
         << "headloss: option '--delimiter' needs a character\n" + kTryHelp << 2;
     QTest::newRow("delimiter that is a quote")
         << QStringList{"--csv", "--delimiter=\""} << QByteArray() << QByteArray()
-        << "headloss: the delimiter must be a tab or one printable character other than a "
-           "letter, a digit, '+', '-' or '\"', not '\"'\n" +
-               kTryHelp
-        << 2;
+        << NotADelimiter("\"") << 2;
     QTest::newRow("delimiter of two characters")
         << QStringList{"--csv", "--delimiter", ";;"} << QByteArray() << QByteArray()
-        << "headloss: the delimiter must be a tab or one printable character other than a "
-           "letter, a digit, '+', '-' or '\"', not ';;'\n" +
-               kTryHelp
-        << 2;
+        << NotADelimiter(";;") << 2;
     QTest::newRow("delimiter that is the decimal mark")
         << QStringList{"--csv", "--delimiter", ";", "--decimal-mark", ";"} << QByteArray()
         << QByteArray() << SameAsDecimalMark(';') << 2;
