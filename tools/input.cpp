@@ -30,10 +30,12 @@ Input::~Input() {
 
 bool Input::SkipByteOrderMark() {
     const std::string_view mark = kByteOrderMark;
-    // A pipe may hand over the first bytes one at a time.
-    while (end_ - pos_ < mark.size() && ReadMore()) {
+    const auto held = [this] { return std::string_view(buffer_).substr(pos_, end_ - pos_); };
+    // A pipe may hand over the first bytes one at a time; a terminal's user
+    // must not have to type more than a line before it is computed.
+    while (held().size() < mark.size() && mark.starts_with(held()) && ReadMore()) {
     }
-    const bool found = std::string_view(buffer_).substr(pos_, end_ - pos_).starts_with(mark);
+    const bool found = held().starts_with(mark);
     if (found) pos_ += mark.size();
     return found;
 }
