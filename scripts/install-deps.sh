@@ -11,9 +11,10 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei)
 
 # The tests: a real X server with a window manager, the accessibility bus to
 # read the window, locales with other decimal separators, clang for fuzzing
-# and llvm-symbolizer for readable reports of its findings.
+# and llvm-symbolizer for readable reports of its findings, Python's csv
+# module to read the batch tool's tables back.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
-               clang libclang-rt-14-dev llvm)
+               clang libclang-rt-14-dev llvm python3)
 
 ensure_packages() {
     local missing=()
