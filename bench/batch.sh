@@ -41,9 +41,19 @@ report() {
     }'
 }
 
+# The same rows as a spreadsheet saves them where the decimal mark is a comma.
+spreadsheet() {
+    printf '\xef\xbb\xbfflow;diameter;length\r\n'
+    tr '\t.' ';,' | sed 's/$/\r/'
+}
+
 generate "$rows" >"$work/rows.tsv"
+spreadsheet <"$work/rows.tsv" >"$work/rows.csv"
 generate $((rows / 100)) >"$work/few.tsv"
 report "plain" "$rows" "$work/rows.tsv"
 report "--json --state" "$rows" --json --state "$work/rows.tsv"
+report "--keep-input" "$rows" --keep-input "$work/rows.tsv"
+report "spreadsheet --keep-input" "$rows" --csv --header --delimiter ';' --decimal-mark , \
+    --keep-input "$work/rows.csv"
 read -r _ _ peak < <(measure "$work/few.tsv")
 echo "peak memory for $((rows / 100)) rows: $peak KiB"

@@ -13,10 +13,11 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 
 # The tests: a real X server with a window manager, the accessibility bus to
 # read the window, locales with other decimal separators, clang for fuzzing
-# and llvm-symbolizer for readable reports of its findings, and the
-# validators of the desktop entry, the AppStream metadata and the package.
+# and llvm-symbolizer for readable reports of its findings, Python's csv
+# module to read the batch tool's tables back, and the validators of the
+# desktop entry, the AppStream metadata and the package.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
-               clang libclang-rt-14-dev llvm desktop-file-utils appstream lintian)
+               clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian)
 
 # The cross builds and what runs them here: 64-bit ARM Linux under qemu-user
 # (MPFR for arm64 through multiarch), 64-bit Windows under Wine.

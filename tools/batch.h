@@ -4,6 +4,7 @@
 #include "output.h"
 
 // Runs every row of the inputs through the calculation and writes a line for
-// each. Returns 0 when every row was computed, 1 when any failed. Throws
-// InputError, OutputError or OutputClosed, which end the run.
+// each; a table with a header starts with the names of its columns. Returns
+// 0 when every row was computed, 1 when any failed. Throws InputError,
+// OutputError or OutputClosed, which end the run.
 int RunBatch(const Options& options, Output& output);

@@ -3,8 +3,8 @@
 // A quote opens quoting only at the start of a field; any other stray quote,
 // and text after a closing quote, is kept as it stands, so the calculation
 // reports the field exactly as it was written.
-bool ReadCsvRow(Input& input, Row& row) {
-    int c = input.Get();
+bool ReadCsvRow(Input& input, Row& row, char delimiter) {
+    int c = input.GetAfterEmptyLines();
     if (c == Input::kEnd) return false;
     row.Clear();
     bool atFieldStart = true;
@@ -18,7 +18,7 @@ bool ReadCsvRow(Input& input, Row& row) {
             } else {
                 quoted = false;
             }
-        } else if (c == ',') {
+        } else if (c == delimiter) {
             row.NextField();
             atFieldStart = true;
             continue;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
@@ -27,17 +28,35 @@ Input::~Input() {
     if (fd_ != STDIN_FILENO) close(fd_);
 }
 
+bool Input::SkipByteOrderMark() {
+    const std::string_view mark = kByteOrderMark;
+    const auto held = [this] { return std::string_view(buffer_).substr(pos_, end_ - pos_); };
+    // A pipe may hand over the first bytes one at a time; a terminal's user
+    // must not have to type more than a line before it is computed.
+    while (held().size() < mark.size() && mark.starts_with(held()) && ReadMore()) {
+    }
+    const bool found = held().starts_with(mark);
+    if (found) pos_ += mark.size();
+    return found;
+}
+
 bool Input::Refill() {
+    pos_ = 0;
+    end_ = 0;
+    return ReadMore();
+}
+
+// Appends what the file gives next to the bytes held; there must be room.
+bool Input::ReadMore() {
     // A terminal can give more after an end of file; the input ends at the first.
     if (ended_) return false;
     beforeWait_();
     ssize_t got;
     do {
-        got = read(fd_, buffer_.data(), buffer_.size());
+        got = read(fd_, buffer_.data() + end_, buffer_.size() - end_);
     } while (got < 0 && errno == EINTR);
     if (got < 0) throw InputError("cannot read " + Shown(name_) + ": " + std::strerror(errno));
-    pos_ = 0;
-    end_ = static_cast<std::size_t>(got);
+    end_ += static_cast<std::size_t>(got);
     ended_ = got == 0;
     return !ended_;
 }

@@ -18,6 +18,10 @@ class Input {
 
     static constexpr int kEnd = -1;
 
+    // Skips a UTF-8 byte-order mark at the very start, as spreadsheets write
+    // one before their "CSV UTF-8". Returns true if there was one.
+    bool SkipByteOrderMark();
+
     // The next byte, or kEnd. Throws InputError when reading fails.
     int Get() {
         return pos_ < end_ || Refill() ? static_cast<unsigned char>(buffer_[pos_++]) : kEnd;
@@ -27,9 +31,16 @@ class Input {
     }
     // True for a CR that ends a line: one before LF, or at the end of input.
     bool EndsLine(int c) { return c == '\r' && (Peek() == '\n' || Peek() == kEnd); }
+    // The next byte after any empty lines, or kEnd: an empty line is no row.
+    int GetAfterEmptyLines() {
+        int c = Get();
+        while (c == '\n' || EndsLine(c)) c = Get();
+        return c;
+    }
 
   private:
     bool Refill();
+    bool ReadMore();
 
     std::string name_;
     std::function<void()> beforeWait_;
@@ -45,3 +56,6 @@ class InputError : public std::runtime_error {
   public:
     using std::runtime_error::runtime_error;
 };
+
+// The UTF-8 byte-order mark.
+inline constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";

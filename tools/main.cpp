@@ -20,11 +20,12 @@ int Fail(const std::string& message) {
 
 int Run(const std::vector<std::string>& arguments) {
     const Options options = ParseOptions(arguments);
-    if (options.help) {
-        std::fputs(kHelpText, stdout);
+    if (options.help || options.version) {
+        std::fputs(options.help ? kHelpText : VersionText().c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : kUsageOrInputFailed;
     }
     if (options.decimalMark) SetDecimalMark(*options.decimalMark);
+    CheckDelimiterAgainst(DecimalMark(), options);
     Output output;
     return RunBatch(options, output);
 }

@@ -9,8 +9,12 @@ struct Options {
     bool csv = false;
     bool json = false;
     bool state = false;
+    bool header = false;     // the first row of each input names the columns
+    bool keepInput = false;  // each output row carries the row's own fields
     bool help = false;
+    bool version = false;
     std::optional<char> decimalMark;
+    std::optional<char> delimiter;    // of CSV fields, when not the comma
     std::vector<std::string> inputs;  // never empty; "-" is standard input
 };
 
@@ -22,3 +26,10 @@ class UsageError : public std::runtime_error {
 
 // Reads the arguments after the program name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& arguments);
+
+// The separator of the input's fields: a tab, or the CSV delimiter.
+char FieldDelimiter(const Options& options);
+
+// Throws UsageError when the delimiter given is the decimal mark in force,
+// which would make "1,5" two fields.
+void CheckDelimiterAgainst(char decimalMark, const Options& options);

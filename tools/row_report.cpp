@@ -23,6 +23,14 @@ void FormatPlainRow(std::string& line, const RowOutcome& outcome) {
 void FormatJsonRow(std::string& line, const RowOutcome& outcome) {
     line += "{\"row\": ";
     line += std::to_string(outcome.number);
+    if (outcome.input != nullptr) {
+        line += ", \"input\": [";
+        for (std::size_t i = 0; i < outcome.input->FieldCount(); ++i) {
+            if (i > 0) line += ", ";
+            AppendJsonString(line, outcome.input->Field(i));
+        }
+        line += ']';
+    }
     if (outcome.error == nullptr) {
         line += ", \"result\": ";
         AppendJsonString(line, outcome.result);

@@ -1,12 +1,12 @@
 #include "rows.h"
 
-bool ReadTabRow(Input& input, Row& row) {
-    int c = input.Get();
+bool ReadTabRow(Input& input, Row& row, char delimiter) {
+    int c = input.GetAfterEmptyLines();
     if (c == Input::kEnd) return false;
     row.Clear();
     for (; c != Input::kEnd && c != '\n'; c = input.Get()) {
         if (input.EndsLine(c)) continue;
-        if (c == '\t') {
+        if (c == delimiter) {
             row.NextField();
         } else {
             row.Add(static_cast<char>(c));

@@ -8,6 +8,19 @@ namespace {
 
 const QByteArray kTryHelp = "Try 'headloss --help' for more information.\n";
 
+QByteArray NotADelimiter(const QByteArray& text) {
+    return "headloss: the delimiter must be a tab or one printable character other than a "
+           "letter, a digit, '+', '-' or '\"', not '" +
+           text + "'\n" + kTryHelp;
+}
+
+QByteArray SameAsDecimalMark(char mark) {
+    return "headloss: the delimiter '" + QByteArray(1, mark) +
+           "' is the decimal mark too; choose another delimiter, or another decimal mark with "
+           "'--decimal-mark'\n" +
+           kTryHelp;
+}
+
 }  // namespace
 
 class TestToolExit : public QObject {
@@ -17,7 +30,11 @@ class TestToolExit : public QObject {
     void initTestCase();
     void endsWithStatus_data();
     void endsWithStatus();
+    void delimiterMeetsTheLocaleDecimalMark();
     void printsHelp();
+    void helpShows_data();
+    void helpShows();
+    void printsVersion();
     void closedPipeEndsQuietly();
 
   private:
@@ -98,6 +115,24 @@ void TestToolExit::endsWithStatus_data() {
            "digit, '+' or '-', not '5'\n" +
                kTryHelp
         << 2;
+    QTest::newRow("tab delimiter")
+        << QStringList{"--csv", "--delimiter", "\t"} << QByteArray("100\t100\t1000\n") << goodLine
+        << QByteArray() << 0;
+    QTest::newRow("delimiter missing")
+        << QStringList{"--csv", "--delimiter"} << QByteArray() << QByteArray()
+        << "headloss: option '--delimiter' needs a character\n" + kTryHelp << 2;
+    QTest::newRow("delimiter that is a quote")
+        << QStringList{"--csv", "--delimiter=\""} << QByteArray() << QByteArray()
+        << NotADelimiter("\"") << 2;
+    QTest::newRow("delimiter of two characters")
+        << QStringList{"--csv", "--delimiter", ";;"} << QByteArray() << QByteArray()
+        << NotADelimiter(";;") << 2;
+    QTest::newRow("delimiter that is the decimal mark")
+        << QStringList{"--csv", "--delimiter", ";", "--decimal-mark", ";"} << QByteArray()
+        << QByteArray() << SameAsDecimalMark(';') << 2;
+    QTest::newRow("delimiter without csv")
+        << QStringList{"--delimiter", ";"} << QByteArray() << QByteArray()
+        << "headloss: option '--delimiter' is for CSV input: add '--csv'\n" + kTryHelp << 2;
 }
 
 void TestToolExit::endsWithStatus() {
@@ -118,6 +153,39 @@ void TestToolExit::printsHelp() {
     const ToolRun run = RunTool({"--help"}, {});
 
     QVERIFY(run.out.startsWith("Usage: headloss [OPTION]... [FILE]...\n"));
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.exitCode, 0);
+}
+
+// A locale may make the delimiter the decimal mark, too.
+void TestToolExit::delimiterMeetsTheLocaleDecimalMark() {
+    const ToolRun run = RunTool({"--csv", "--delimiter", ","}, {}, "de_DE.UTF-8");
+
+    QCOMPARE(run.err, SameAsDecimalMark(','));
+    QCOMPARE(run.exitCode, 2);
+}
+
+// Each option and section at a line's start, in the form help2man reads.
+void TestToolExit::helpShows_data() {
+    QTest::addColumn<QByteArray>("lineStart");
+    for (const char* option : {"--csv", "--delimiter C", "--header", "--keep-input", "--state",
+                               "--json", "--decimal-mark C", "-h, --help", "--version"})
+        QTest::newRow(option) << "\n  " + QByteArray(option) + "  ";
+    for (const char* section : {"Options:", "Exit status:", "Examples:"})
+        QTest::newRow(section) << "\n" + QByteArray(section) + "\n";
+}
+
+void TestToolExit::helpShows() {
+    QFETCH(QByteArray, lineStart);
+
+    QVERIFY(RunTool({"--help"}, {}).out.contains(lineStart));
+}
+
+void TestToolExit::printsVersion() {
+    const ToolRun run = RunTool({"--version"}, {});
+
+    QCOMPARE(run.out, "headloss (Pipe head loss) " HEADLOSS_VERSION
+                      "\nCopyright (C) 2026 The Pipe Head Loss developers.\nLicense: MIT.\n");
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.exitCode, 0);
 }

@@ -1,16 +1,11 @@
 #include <QtTest>
 
+#include "reference_state.h"
 #include "tool_run.h"
 
 // The formats the tool reads and writes, compared as whole texts.
 
 namespace {
-
-// The record after flow 100 m³/h, diameter 100 mm, length 1000 m, in the
-// record's order, each the shortest text of its double.
-const QByteArray kReferenceState =
-    "0.027777777777777776\t100\t1000\t365.2999999999993\t365.2999999999993\t1\t3.536776573484133\t"
-    "0.007853981500000001\t3.1415926\t281.8672839506167";
 
 const QByteArray kReferenceJsonState =
     R"("state": {"FlowRate": 0.027777777777777776, "Diameter": 100, "PipeLength": 1000, )"
@@ -111,8 +106,8 @@ void TestToolOutput::writesRows_data() {
     QTest::newRow("crlf line ends and a last line without one")
         << QStringList{} << QByteArray("100\t100\t1000\r\n36\t100\t1000")
         << QByteArray("281.867283950617\n36.5299999999999\n");
-    QTest::newRow("blank line and wrong field counts")
-        << QStringList{} << QByteArray("\n1\t2\t3\t4\n100\t100\t1000\n")
+    QTest::newRow("empty lines are no rows, a blank one is")
+        << QStringList{} << QByteArray("\n\r\n \n1\t2\t3\t4\n100\t100\t1000\n\n\r\n\r")
         << QByteArray(
                "error\tA row needs 3 fields (flow, diameter, length), this one has 1.\n"
                "error\tA row needs 3 fields (flow, diameter, length), this one has 4.\n"

@@ -1,49 +1,12 @@
 #include <QtTest>
 
 #include "tool_run.h"
+#include "window_cases.h"
 
 // The tool shows, row by row, what the window shows for the same three
 // fields: the result text, or the text of the error box.
 
 namespace {
-
-struct WindowCase {
-    const char* name;
-    const char* flow;
-    const char* diameter;
-    const char* length;
-    const char* shown;
-    bool isError;
-};
-
-const WindowCase kCases[] = {
-    {"reference", "100", "100", "1000", "281.867283950617", false},
-    {"diameter on a table bound", "36", "100", "1000", "36.5299999999999", false},
-    {"low velocity is corrected", "10", "100", "1000", "3.51950331295644", false},
-    {"zero flow", "0", "100", "1000", "0", false},
-    {"negative flow", "-100", "100", "1000", "1503.37168704355", false},
-    {"negative length", "100", "100", "-1000", "-281.867283950617", false},
-    {"negative diameter", "100", "-100", "1000", "670216049.382716", false},
-    {"spaces around the texts", " 100", "100 ", " 1000 ", "281.867283950617", false},
-    {"large result in scientific notation", "36", "100", "1e308", "3.65299999999999E306", false},
-    {"small result in scientific notation", "1", "110", "1", "2.87487816185414E-5", false},
-    {"head loss underflows to zero", "1", "100", "1e-320", "0", false},
-    {"empty flow", "", "x", "1", "'' is not a valid floating point value.", true},
-    {"flow is read first", "abc", "x", "1", "'abc' is not a valid floating point value.", true},
-    {"text quoted as typed", " 5%", "100", "1", "' 5%' is not a valid floating point value.", true},
-    {"comma with a full stop mark", "36", "1,5", "1", "'1,5' is not a valid floating point value.",
-     true},
-    {"zero diameter", "5", "0", "1", "Floating point division by zero.", true},
-    {"negative flow, zero diameter", "-5", "0", "1", "Floating point division by zero.", true},
-    {"cross-section too small for a double", "1", "1e-170", "1", "Floating point division by zero.",
-     true},
-    {"zero over zero", "0", "0", "1", "Invalid floating point operation.", true},
-    {"velocity overflows", "3600", "1e-158", "1", "Floating point overflow.", true},
-    {"flow overflows before the diameter is read", "1e400", "x", "1", "Floating point overflow.",
-     true},
-    {"cross-section overflows", "1", "1e200", "1", "Floating point overflow.", true},
-    {"head loss overflows", "1e160", "100", "1", "Floating point overflow.", true},
-};
 
 QByteArray RowOf(const WindowCase& c) {
     return QByteArray(c.flow) + '\t' + c.diameter + '\t' + c.length + '\n';
@@ -70,7 +33,7 @@ void TestToolWindowTexts::showsWhatTheWindowShows_data() {
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("exitCode");
-    for (const WindowCase& c : kCases)
+    for (const WindowCase& c : kWindowCases)
         QTest::newRow(c.name) << RowOf(c) << LineOf(c) << (c.isError ? 1 : 0);
 }
 
@@ -90,7 +53,7 @@ void TestToolWindowTexts::showsWhatTheWindowShows() {
 // button: no failure leaves anything behind for the rows after it.
 void TestToolWindowTexts::fileOfRowsMatchesRowByRow() {
     QByteArray rows, lines;
-    for (const WindowCase& c : kCases) {
+    for (const WindowCase& c : kWindowCases) {
         rows += RowOf(c);
         lines += LineOf(c);
     }
