@@ -25,4 +25,6 @@ fuzz/run.sh 5
 
 build_and_test release
 build_and_test sanitize
+build_and_test soft-extended
+tests/cross/run.sh
 tests/package/run.sh

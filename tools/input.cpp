@@ -1,10 +1,11 @@
 #include "input.h"
 
-#include <fcntl.h>
 #include <unistd.h>
 #include <cerrno>
 #include <cstring>
 #include <string_view>
+
+#include "raw_io.h"
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string Shown(const std::string& name) {
 Input::Input(const std::string& name, std::function<void()> beforeWait)
     : name_(name),
       beforeWait_(std::move(beforeWait)),
-      fd_(name == "-" ? STDIN_FILENO : open(name.c_str(), O_RDONLY | O_CLOEXEC)),
+      fd_(name == "-" ? STDIN_FILENO : OpenForReading(name)),
       buffer_(kBufferBytes, '\0') {
     if (fd_ < 0) throw InputError("cannot open " + Shown(name_) + ": " + std::strerror(errno));
 }

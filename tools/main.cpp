@@ -1,4 +1,3 @@
-#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <string>
@@ -8,6 +7,7 @@
 #include "decimal_mark.h"
 #include "float_mode.h"
 #include "help.h"
+#include "raw_io.h"
 
 namespace {
 
@@ -35,9 +35,7 @@ int Run(const std::vector<std::string>& arguments) {
 int main(int argc, char** argv) {
     InitFloatMode();
     ReloadDecimalMark();
-    // A reader that goes away shows up as EPIPE on the next write, where the
-    // run ends quietly, instead of as a signal in the middle of it.
-    std::signal(SIGPIPE, SIG_IGN);
+    PrepareStandardStreams();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));
     } catch (const UsageError& error) {

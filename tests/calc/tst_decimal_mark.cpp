@@ -13,7 +13,7 @@
 class TestDecimalMark : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         InitFloatMode();
         for (const char* name : {"de_DE.UTF-8", "ps_AF.UTF-8"}) {
@@ -40,13 +40,27 @@ void TestDecimalMark::followsEnvironment_data() {
     QTest::addColumn<QString>("lang");
     QTest::addColumn<char>("mark");
 
-    QTest::newRow("nothing set") << "" << "" << "" << '.';
-    QTest::newRow("C") << "C" << "" << "" << '.';
-    QTest::newRow("comma from LANG") << "" << "" << "de_DE.UTF-8" << ',';
-    QTest::newRow("LC_NUMERIC over LANG") << "" << "C.UTF-8" << "de_DE.UTF-8" << '.';
-    QTest::newRow("LC_ALL over LC_NUMERIC") << "de_DE.UTF-8" << "C" << "" << ',';
-    QTest::newRow("separator of two bytes") << "" << "ps_AF.UTF-8" << "" << '.';
-    QTest::newRow("unknown locale") << "xx_NOWHERE.UTF-8" << "" << "" << '.';
+    QTest::newRow("nothing set") << ""
+                                 << ""
+                                 << "" << '.';
+    QTest::newRow("C") << "C"
+                       << ""
+                       << "" << '.';
+    QTest::newRow("comma from LANG") << ""
+                                     << ""
+                                     << "de_DE.UTF-8" << ',';
+    QTest::newRow("LC_NUMERIC over LANG") << ""
+                                          << "C.UTF-8"
+                                          << "de_DE.UTF-8" << '.';
+    QTest::newRow("LC_ALL over LC_NUMERIC") << "de_DE.UTF-8"
+                                            << "C"
+                                            << "" << ',';
+    QTest::newRow("separator of two bytes") << ""
+                                            << "ps_AF.UTF-8"
+                                            << "" << '.';
+    QTest::newRow("unknown locale") << "xx_NOWHERE.UTF-8"
+                                    << ""
+                                    << "" << '.';
 }
 
 void TestDecimalMark::followsEnvironment() {

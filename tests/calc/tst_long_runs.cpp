@@ -6,15 +6,15 @@
 #include "head_loss.h"
 #include "store_order.h"
 
+#include <malloc.h>
+#include <unistd.h>
 #include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <malloc.h>
 #include <random>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -134,7 +134,7 @@ std::size_t ResidentBytes() {
 class TestLongRuns : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         InitFloatMode();
         SetDecimalMark('.');
@@ -189,7 +189,8 @@ void TestLongRuns::millionCalculations() {
     const long heapGrowth = static_cast<long>(LiveHeapBytes()) - static_cast<long>(heapAfterWarmUp);
     qInfo("heap in use after the warm-up: %zu bytes; growth over %ld runs: %ld bytes",
           heapAfterWarmUp, kRuns - kWarmUp, heapGrowth);
-    QVERIFY2(heapGrowth <= 64 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes").arg(heapGrowth)));
+    QVERIFY2(heapGrowth <= 64 * 1024,
+             qPrintable(QStringLiteral("heap grew by %1 bytes").arg(heapGrowth)));
     // AddressSanitizer's quarantine grows the resident set by design; its
     // heap count above is the measure there.
 #ifndef HEADLOSS_ASAN

@@ -14,7 +14,7 @@
 class TestNumberText : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { InitFloatMode(); }
     void init() { SetDecimalMark('.'); }
     void cleanupTestCase() { SetDecimalMark('.'); }
@@ -61,8 +61,9 @@ void TestNumberText::parsesNumbers_data() {
     QTest::newRow("many digits, far scale")
         << "0.000000000000000000000000000000001234567890123456789012345678901234567e-20"
         << 1.234567890123456789012345678901234567e-53L;
-    QTest::newRow("long integer") << "123456789012345678901234567890123456789012345678901234567890"
-                                  << 123456789012345678901234567890123456789012345678901234567890.0L;
+    QTest::newRow("long integer")
+        << "123456789012345678901234567890123456789012345678901234567890"
+        << 123456789012345678901234567890123456789012345678901234567890.0L;
 }
 
 void TestNumberText::parsesNumbers() {
@@ -125,7 +126,8 @@ void TestNumberText::formatsValues_data() {
     QTest::newRow("integer") << 1200.0L << "1200";
     QTest::newRow("small") << (long double)0.001234 << "0.001234";
     QTest::newRow("smallest fixed") << (long double)0.0001 << "0.0001";
-    QTest::newRow("largest double below 0.0001") << (long double)std::nextafter(0.0001, 0.0) << "0.0001";
+    QTest::newRow("largest double below 0.0001")
+        << (long double)std::nextafter(0.0001, 0.0) << "0.0001";
     QTest::newRow("scientific below 0.0001") << (long double)0.00001 << "1E-5";
     QTest::newRow("scientific fraction") << (long double)0.0000015 << "1.5E-6";
     QTest::newRow("one third") << (long double)(1.0 / 3) << "0.333333333333333";
@@ -152,14 +154,16 @@ void TestNumberText::formatsValues_data() {
         << std::nextafter((long double)DBL_MAX, LDBL_MAX) << "1.79769313486232E308";
     QTest::newRow("zero") << 0.0L << "0";
     QTest::newRow("negative zero") << -0.0L << "0";
-    QTest::newRow("subnormal double") << (long double)4.54540394173947e-322 << "4.54540394173947E-322";
+    QTest::newRow("subnormal double")
+        << (long double)4.54540394173947e-322 << "4.54540394173947E-322";
     QTest::newRow("extended subnormal") << std::numeric_limits<long double>::denorm_min() << "0";
     QTest::newRow("extended maximum") << LDBL_MAX << "1.18973149535723E4932";
     QTest::newRow("smallest normal extended") << LDBL_MIN << "3.36210314311209E-4932";
     QTest::newRow("infinity") << std::numeric_limits<long double>::infinity() << "INF";
     QTest::newRow("negative infinity") << -std::numeric_limits<long double>::infinity() << "-INF";
     QTest::newRow("not a number") << std::numeric_limits<long double>::quiet_NaN() << "NAN";
-    QTest::newRow("negative not a number") << -std::numeric_limits<long double>::quiet_NaN() << "NAN";
+    QTest::newRow("negative not a number")
+        << -std::numeric_limits<long double>::quiet_NaN() << "NAN";
 }
 
 void TestNumberText::formatsValues() {
@@ -178,21 +182,22 @@ void TestNumberText::formatsAnyEncoding_data() {
     QTest::addColumn<quint64>("significand");
     QTest::addColumn<QString>("text");
 
-    QTest::newRow("pseudo-denormal") << quint16(0x0000) << quint64(0x8000000000000000)
-                                     << "3.36210314311209E-4932";
-    QTest::newRow("largest pseudo-denormal") << quint16(0x0000) << quint64(0xffffffffffffffff)
-                                             << "6.72420628622419E-4932";
-    QTest::newRow("negative pseudo-denormal") << quint16(0x8000) << quint64(0x8000000000000001)
-                                              << "-3.36210314311209E-4932";
+    QTest::newRow("pseudo-denormal")
+        << quint16(0x0000) << quint64(0x8000000000000000) << "3.36210314311209E-4932";
+    QTest::newRow("largest pseudo-denormal")
+        << quint16(0x0000) << quint64(0xffffffffffffffff) << "6.72420628622419E-4932";
+    QTest::newRow("negative pseudo-denormal")
+        << quint16(0x8000) << quint64(0x8000000000000001) << "-3.36210314311209E-4932";
     QTest::newRow("unnormal") << quint16(0x3fff) << quint64(0x4000000000000000) << "NAN";
     QTest::newRow("unnormal zero") << quint16(0x3fff) << quint64(0) << "NAN";
     QTest::newRow("negative unnormal") << quint16(0xfffe) << quint64(0x7fffffffffffffff) << "NAN";
     QTest::newRow("pseudo-infinity") << quint16(0x7fff) << quint64(0) << "NAN";
     QTest::newRow("pseudo-NaN") << quint16(0x7fff) << quint64(0x4000000000000000) << "NAN";
     QTest::newRow("signalling NaN") << quint16(0x7fff) << quint64(0x8000000000000001) << "NAN";
-    QTest::newRow("negative signalling NaN") << quint16(0xffff) << quint64(0xa000000000000000) << "NAN";
-    QTest::newRow("smallest normal") << quint16(0x0001) << quint64(0x8000000000000000)
-                                     << "3.36210314311209E-4932";
+    QTest::newRow("negative signalling NaN")
+        << quint16(0xffff) << quint64(0xa000000000000000) << "NAN";
+    QTest::newRow("smallest normal")
+        << quint16(0x0001) << quint64(0x8000000000000000) << "3.36210314311209E-4932";
     QTest::newRow("largest subnormal") << quint16(0x0000) << quint64(0x7fffffffffffffff) << "0";
 }
 
@@ -221,22 +226,36 @@ void TestNumberText::closingPeriod_data() {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
 
-    QTest::newRow("letter") << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("letter") << "Floating point overflow"
+                            << "Floating point overflow.";
     QTest::newRow("quoted empty text") << "'' is not a valid floating point value"
                                        << "'' is not a valid floating point value.";
-    QTest::newRow("already closed") << "Done." << "Done.";
-    QTest::newRow("exclamation") << "Stop!" << "Stop!";
-    QTest::newRow("parenthesis") << "(x)" << "(x)";
-    QTest::newRow("apostrophe") << "'x'" << "'x'";
-    QTest::newRow("comma") << "a," << "a,";
-    QTest::newRow("hyphen") << "a-" << "a-";
-    QTest::newRow("blank") << "a " << "a ";
-    QTest::newRow("question mark") << "Why?" << "Why?.";
-    QTest::newRow("colon") << "a:" << "a:.";
-    QTest::newRow("slash") << "a/" << "a/.";
-    QTest::newRow("digit") << "a1" << "a1.";
-    QTest::newRow("Chinese") << "确实要关闭吗" << "确实要关闭吗.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("already closed") << "Done."
+                                    << "Done.";
+    QTest::newRow("exclamation") << "Stop!"
+                                 << "Stop!";
+    QTest::newRow("parenthesis") << "(x)"
+                                 << "(x)";
+    QTest::newRow("apostrophe") << "'x'"
+                                << "'x'";
+    QTest::newRow("comma") << "a,"
+                           << "a,";
+    QTest::newRow("hyphen") << "a-"
+                            << "a-";
+    QTest::newRow("blank") << "a "
+                           << "a ";
+    QTest::newRow("question mark") << "Why?"
+                                   << "Why?.";
+    QTest::newRow("colon") << "a:"
+                           << "a:.";
+    QTest::newRow("slash") << "a/"
+                           << "a/.";
+    QTest::newRow("digit") << "a1"
+                           << "a1.";
+    QTest::newRow("Chinese") << "确实要关闭吗"
+                             << "确实要关闭吗.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestNumberText::closingPeriod() {

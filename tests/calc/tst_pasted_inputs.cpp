@@ -16,7 +16,7 @@
 class TestPastedInputs : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() {
         InitFloatMode();
         SetDecimalMark('.');
@@ -34,12 +34,15 @@ void TestPastedInputs::readsOrRejects_data() {
     const QByteArray spaces(100'000, ' ');
 
     QTest::newRow("1 MB of digits") << megabyte << false << 0.0L;
-    QTest::newRow("1 MB of digits after the mark") << "0." + QByteArray(1 << 20, '3') << true << 1.0L / 3;
+    QTest::newRow("1 MB of digits after the mark")
+        << "0." + QByteArray(1 << 20, '3') << true << 1.0L / 3;
     QTest::newRow("1 MB of digits, then a letter") << megabyte + "x" << false << 0.0L;
     QTest::newRow("1 MB of digits with the mark in the middle")
         << megabyte + "." + megabyte << false << 0.0L;
-    QTest::newRow("1 MB of zeros before a digit") << QByteArray(1 << 20, '0') + "42" << true << 42.0L;
-    QTest::newRow("a digit 1 MB after the mark") << "." + QByteArray(1 << 20, '0') + "1" << true << 0.0L;
+    QTest::newRow("1 MB of zeros before a digit")
+        << QByteArray(1 << 20, '0') + "42" << true << 42.0L;
+    QTest::newRow("a digit 1 MB after the mark")
+        << "." + QByteArray(1 << 20, '0') + "1" << true << 0.0L;
     QTest::newRow("1 MB of digits scaled down")
         << "." + QByteArray(5000, '0') + megabyte + "e-400" << true << 0.0L;
     QTest::newRow("100,000 spaces") << spaces << false << 0.0L;
@@ -59,7 +62,10 @@ void TestPastedInputs::readsOrRejects_data() {
     QTest::newRow("unit after a number") << QByteArray("5 m³/h") << false << 0.0L;
     QTest::newRow("emoji") << QByteArray("5🙂") << false << 0.0L;
     QTest::newRow("no-break space before a number") << QByteArray("\u00a01") << false << 0.0L;
-    QTest::newRow("byte-order mark") << QByteArray("\xef\xbb\xbf" "1") << false << 0.0L;
+    QTest::newRow("byte-order mark") << QByteArray(
+                                            "\xef\xbb\xbf"
+                                            "1")
+                                     << false << 0.0L;
     QTest::newRow("invalid UTF-8") << QByteArray("1\xff\xfe") << false << 0.0L;
 
     QTest::newRow("tab") << QByteArray("\t1") << false << 0.0L;
@@ -67,7 +73,11 @@ void TestPastedInputs::readsOrRejects_data() {
     QTest::newRow("Windows line end") << QByteArray("1\r\n") << false << 0.0L;
     QTest::newRow("NUL after") << QByteArray("1\0", 2) << false << 0.0L;
     QTest::newRow("NUL alone") << QByteArray("\0", 1) << false << 0.0L;
-    QTest::newRow("NUL between digits") << QByteArray("1\0" "5", 3) << false << 0.0L;
+    QTest::newRow("NUL between digits") << QByteArray(
+                                               "1\0"
+                                               "5",
+                                               3)
+                                        << false << 0.0L;
     QTest::newRow("escape sequence") << QByteArray("\x1b[1m5\x1b[0m") << false << 0.0L;
     QTest::newRow("delete") << QByteArray("5\x7f") << false << 0.0L;
     QTest::newRow("vertical tab and form feed") << QByteArray("\v\f1") << false << 0.0L;

@@ -11,7 +11,7 @@
 class TestTables : public QObject {
     Q_OBJECT
 
-private slots:
+  private slots:
     void initTestCase() { InitFloatMode(); }
 
     void specificResistance_data();
@@ -20,7 +20,7 @@ private slots:
     void correction() { CompareLookup(LookupCorrection); }
     void correctionBeyondTheDoubleRangeOverflows();
 
-private:
+  private:
     static void CompareLookup(double (*lookup)(double)) {
         QFETCH(double, argument);
         QFETCH(double, expected);

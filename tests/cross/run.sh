@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The batch tool gives the same bytes on every platform. One generated file
+# of 100,000 calculations per decimal mark goes through the x86-64 builds
+# (the x87 and MPFR), the 64-bit ARM build under qemu-user and the Windows
+# build under Wine, each writing every result or error with all ten
+# quantities (--json --state); every output must be the reference's, byte for
+# byte, and end with the same exit status. Under a German locale the Windows
+# build must take the comma from Windows's own settings.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/install-deps.sh
+ensure_architecture arm64
+ensure_packages "${CROSS_PACKAGES[@]}"
+ensure_locales
+
+jobs=$(nproc)
+for preset in release soft-extended aarch64-linux windows-mingw; do
+    cmake --preset "$preset" >/dev/null
+    cmake --build --preset "$preset" -j "$jobs" --target headloss
+done
+cmake --build --preset release -j "$jobs" --target make_rows
+
+work=build/cross-check
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX="$PWD/$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+/usr/lib/wine/wine64 wineboot --init 2>/dev/null
+
+# Runs one build on one file: output in $work/<name>.out, exit status kept.
+run() {
+    local name=$1 rows=$2
+    shift 2
+    local status=0
+    "$@" --json --state "$rows" >"$work/$name.out" || status=$?
+    echo "$status" >"$work/$name.status"
+}
+
+# Compares one run with the reference: same bytes, same exit status.
+same() {
+    local name=$1 reference=$2
+    cmp "$work/$reference.out" "$work/$name.out"
+    cmp -s "$work/$reference.status" "$work/$name.status" ||
+        { echo "$name: exit status $(cat "$work/$name.status"), not $(cat "$work/$reference.status")"; return 1; }
+    echo "$name: $(wc -l <"$work/$name.out") lines, the same bytes as $reference"
+}
+
+failed=0
+for mark in . ,; do
+    label=$([ "$mark" = . ] && echo full-stop || echo comma)
+    rows="$work/rows-$label.tsv"
+    build/release/tests/calc/make_rows 100000 20261216 "$mark" >"$rows"
+    option=(--decimal-mark "$mark")
+    run "x86-64-$label" "$rows" build/release/tools/headloss "${option[@]}"
+    run "mpfr-$label" "$rows" build/soft-extended/tools/headloss "${option[@]}"
+    run "aarch64-$label" "$rows" qemu-aarch64 -L /usr/aarch64-linux-gnu \
+        build/aarch64-linux/tools/headloss "${option[@]}"
+    run "windows-$label" "$rows" /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe \
+        "${option[@]}"
+    for name in mpfr aarch64 windows; do
+        same "$name-$label" "x86-64-$label" || failed=1
+    done
+done
+# No option: the comma comes from the German regional settings.
+LC_ALL=de_DE.UTF-8 run windows-german-locale "$work/rows-comma.tsv" \
+    /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe
+same windows-german-locale x86-64-comma || failed=1
+exit "$failed"

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The batch tool reads and writes bytes as they are, through file
+// descriptors: read(), write() and close() are on every platform; opening a
+// file and readying the standard streams differ.
+
+// Opens a file to read its bytes as they are. Returns -1, with errno set,
+// when it cannot.
+int OpenForReading(const std::string& path);
+
+// Readies standard input and output for bytes as they are, and lets a reader
+// that goes away show up as EPIPE on the next write, where the run ends
+// quietly, instead of as a signal in the middle of it.
+void PrepareStandardStreams();
