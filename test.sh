@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: each fuzz target for a few seconds,
-# then the test suite once as shipped and once under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, and last the Debian package,
-# installed, tried and removed.
+# then the test suite as shipped, under AddressSanitizer,
+# UndefinedBehaviorSanitizer and LeakSanitizer, and computing in software
+# (MPFR); the batch tool's bytes on x86-64, 64-bit ARM (qemu-user) and
+# Windows (Wine); and last the Debian package, installed, tried and removed.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
