@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 
@@ -96,11 +97,47 @@ void Spell(const NumberParts& parts, char* out) {
     *out = '\0';
 }
 
-// The nearest extended value, or nothing beyond the extended range. Texts as
-// people type them are spelled on the stack; only very long ones need the
-// heap.
+// Up to 19 significant digits make an exact 64-bit integer, and 10^k is
+// exact in the extended format up to k = 27 (5^27 < 2^64): the one correctly
+// rounded product or quotient of the two is the nearest extended value. Most
+// texts people type take this way, several times faster than a full
+// conversion.
+constexpr int kShortDigits = 19;
+constexpr int kShortScale = 27;
+
+template <class Ext>
+std::array<Ext, kShortScale + 1> ShortPowersOfTen() {
+    std::array<Ext, kShortScale + 1> powers;
+    powers[0] = Ext::FromInteger(1);
+    for (int k = 1; k <= kShortScale; ++k) powers[k] = powers[k - 1] * Ext::FromInteger(10);
+    return powers;
+}
+
+template <class Ext>
+std::optional<Ext> ShortValue(const NumberParts& parts) {
+    std::uint64_t integer = 0;
+    int significant = 0;
+    for (const std::string_view digits : {parts.integerDigits, parts.fractionDigits}) {
+        for (const char c : digits) {
+            if (integer == 0 && c == '0') continue;
+            if (++significant > kShortDigits) return std::nullopt;
+            integer = integer * 10 + static_cast<std::uint64_t>(c - '0');
+        }
+    }
+    const long scale = parts.exponent - static_cast<long>(parts.fractionDigits.size());
+    if (scale < -kShortScale || scale > kShortScale) return std::nullopt;
+    static const auto powers = ShortPowersOfTen<Ext>();
+    const Ext magnitude = Ext::FromInteger(integer);
+    const Ext value = scale >= 0 ? magnitude * powers[scale] : magnitude / powers[-scale];
+    return parts.negative ? -value : value;
+}
+
+// The nearest extended value, or nothing beyond the extended range. Long
+// texts go to the arithmetic's own conversion; those as people type them are
+// spelled on the stack, only very long ones need the heap.
 template <class Ext>
 std::optional<Ext> ValueOf(const NumberParts& parts) {
+    if (const std::optional<Ext> value = ShortValue<Ext>(parts)) return value;
     const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 16;
     std::array<char, 80> onStack;
     std::string onHeap;

@@ -1,6 +1,7 @@
 #include "soft_extended.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 
@@ -68,10 +69,42 @@ SoftExtended SoftExtended::Rounded(Operation operation, const SoftExtended& a,
 
 SoftExtended::SoftExtended() noexcept = default;
 
+SoftExtended SoftExtended::Exact(bool negative, std::uint64_t magnitude, long scale) noexcept {
+    SoftExtended result;
+    if (magnitude == 0) {
+        result.kind_ = negative ? -MPFR_ZERO_KIND : MPFR_ZERO_KIND;
+        return result;
+    }
+    // MPFR keeps the significand with its leading bit at the top of the
+    // highest limb, the lowest limb first: value = 0.1bbb… × 2^exponent.
+    const int shift = std::countl_zero(magnitude);
+    const std::uint64_t significand = magnitude << shift;
+    for (int i = 0; i < kLimbs; ++i)
+        result.significand_[i] = static_cast<mp_limb_t>(
+            significand >> (kSignificandBits - GMP_NUMB_BITS * (kLimbs - i)));
+    result.exponent_ = scale - shift + kSignificandBits;
+    result.kind_ = negative ? -MPFR_REGULAR_KIND : MPFR_REGULAR_KIND;
+    return result;
+}
+
+// Read from the double's bits, which is many times faster than mpfr_set_d.
 SoftExtended::SoftExtended(double value) noexcept {
-    View out(*this);
-    mpfr_set_d(out, value, MPFR_RNDN);  // exact: 53 bits fit in 64
-    out.Keep();
+    const auto bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased = static_cast<int>(bits >> 52) & 0x7FF;
+    const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
+    if (biased == 0x7FF) {
+        kind_ = fraction != 0 ? MPFR_NAN_KIND : (negative ? -MPFR_INF_KIND : MPFR_INF_KIND);
+        return;
+    }
+    // value = significand × 2^(biased exponent - 1075), with the implicit
+    // integer bit; subnormals have none, and the exponent of 1.
+    const std::uint64_t significand = biased != 0 ? fraction | (std::uint64_t{1} << 52) : fraction;
+    *this = Exact(negative, significand, std::max(biased, 1) - 1075);
+}
+
+SoftExtended SoftExtended::FromInteger(std::uint64_t value) noexcept {
+    return Exact(false, value, 0);
 }
 
 std::optional<SoftExtended> SoftExtended::FromDecimal(const char* spelling) {
@@ -95,12 +128,7 @@ SoftExtended SoftExtended::FromBits(ExtendedBits bits) noexcept {
     }
     // A zero exponent field counts as 1, for subnormals and for the
     // pseudo-denormals that raw bytes can form, as the x87 computes with them.
-    View out(result);
-    const long scale = std::max(biased, 1) - kBias - (kSignificandBits - 1);
-    mpfr_set_uj_2exp(out, bits.significand, scale, MPFR_RNDN);  // exact: 64 bits
-    if (negative) mpfr_neg(out, out, MPFR_RNDN);
-    out.Keep();
-    return result;
+    return Exact(negative, bits.significand, std::max(biased, 1) - kBias - (kSignificandBits - 1));
 }
 
 ExtendedBits SoftExtended::Bits() const noexcept {
@@ -132,6 +160,12 @@ int SoftExtended::Classify() const noexcept {
             return FP_ZERO;
     }
     return exponent_ < kMinNormalExponent ? FP_SUBNORMAL : FP_NORMAL;
+}
+
+SoftExtended SoftExtended::operator-() const noexcept {
+    SoftExtended negated = *this;
+    negated.kind_ = -kind_;
+    return negated;
 }
 
 SoftExtended SoftExtended::Magnitude() const noexcept {

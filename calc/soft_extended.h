@@ -19,8 +19,9 @@
 // flag, an overflow gives an infinity. ThrowFault() turns them into errors.
 class SoftExtended {
   public:
-    SoftExtended() noexcept;  // +0
-    SoftExtended(double value) noexcept;
+    SoftExtended() noexcept;                                        // +0
+    SoftExtended(double value) noexcept;                            // exact
+    static SoftExtended FromInteger(std::uint64_t value) noexcept;  // exact
 
     // The value nearest to a decimal spelled "[-]digits.digits e[-]digits",
     // rounded correctly; nothing beyond the extended range.
@@ -31,6 +32,7 @@ class SoftExtended {
     int Classify() const noexcept;  // FP_ZERO, FP_SUBNORMAL, FP_NORMAL, ...
     bool IsNegative() const noexcept { return kind_ < 0; }
     SoftExtended Magnitude() const noexcept;
+    SoftExtended operator-() const noexcept;
     DecimalDigits Digits() const;  // of a positive finite value
 
     // Rounded to nearest; ±infinity beyond the double range.
@@ -58,6 +60,8 @@ class SoftExtended {
     static constexpr int kLimbs = (64 + GMP_NUMB_BITS - 1) / GMP_NUMB_BITS;
 
     class View;
+    // ±magnitude × 2^scale, exactly.
+    static SoftExtended Exact(bool negative, std::uint64_t magnitude, long scale) noexcept;
     template <typename Operation>
     static SoftExtended Rounded(Operation operation) noexcept;
     template <typename Operation>

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <compare>
+#include <cstdint>
 #include <optional>
 
 #include "extended_bits.h"
@@ -15,6 +16,9 @@ class X87Extended {
     X87Extended() = default;
     X87Extended(double value) noexcept : value_(value) {}
     explicit X87Extended(long double value) noexcept : value_(value) {}
+    static X87Extended FromInteger(std::uint64_t value) noexcept {  // exact: 64 bits
+        return X87Extended(static_cast<long double>(value));
+    }
 
     // The value nearest to a decimal spelled "[-]digits.digits e[-]digits",
     // rounded correctly; nothing beyond the extended range.
@@ -28,6 +32,7 @@ class X87Extended {
     int Classify() const noexcept;
     bool IsNegative() const noexcept { return std::signbit(value_); }
     X87Extended Magnitude() const noexcept { return X87Extended(std::fabs(value_)); }
+    X87Extended operator-() const noexcept { return X87Extended(-value_); }
     DecimalDigits Digits() const;  // of a positive finite value
 
     // Rounded to nearest; ±infinity, with the overflow flag, beyond the
