@@ -14,6 +14,13 @@ check_cxx_source_compiles([=[
   #if !(defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__)))
   #error "no x87 through GCC or Clang"
   #endif
+  // Where the C library's correctly rounded strtold ignores the process's
+  // locale: glibc's strtold_l, and MinGW-w64, whose programs keep the "C"
+  // locale. Elsewhere (macOS, the BSDs) the software arithmetic is safer.
+  #include <cstdlib>
+  #if !(defined(__GLIBC__) || defined(_WIN32))
+  #error "no locale-independent strtold"
+  #endif
   static_assert(LDBL_MANT_DIG == 64 && LDBL_MAX_EXP == 16384, "");
   int main() { return 0; }
 ]=] HEADLOSS_HAS_X87_EXTENDED)
