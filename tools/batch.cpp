@@ -60,8 +60,14 @@ class Batch {
         Input input(name, [this] { output_.Flush(); });
         // The table is in the first input's own encoding, byte-order mark included.
         if (input.SkipByteOrderMark() && first && table_) output_.Write(kByteOrderMark);
-        if (options_.header && read_(input, row_, delimiter_)) WriteHeaderOnce();
-        while (read_(input, row_, delimiter_)) {
+        bool more = read_(input, row_, delimiter_);
+        // A header whose quote never closes took the whole input into
+        // itself: it fails as a row, so that the loss is reported.
+        if (options_.header && more && !row_.EndsInsideQuotes()) {
+            WriteHeaderOnce();
+            more = read_(input, row_, delimiter_);
+        }
+        for (; more; more = read_(input, row_, delimiter_)) {
             ++outcome_.number;
             line_.clear();
             anyFailed_ |= !RunRow(row_, outcome_, format_, line_);

@@ -43,6 +43,7 @@ class Row {
     }
     // The input ended inside a quoted CSV field.
     void MarkUnclosedQuote() { unclosedQuote_ = true; }
+    bool EndsInsideQuotes() const { return unclosedQuote_; }
 
     // The texts of the flow, the diameter and the length; throws EBadRow for
     // a row that cannot be computed.

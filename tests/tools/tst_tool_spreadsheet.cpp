@@ -64,6 +64,9 @@ void TestToolSpreadsheet::readsAndWrites_data() {
         << kSpreadsheet << QByteArrayList{kMark + kHeader} << QByteArray() << 0;
     QTest::newRow("only a header, kept")
         << kKept << QByteArrayList{kMark + kHeader} << kMark + kKeptHeader << 0;
+    QTest::newRow("header whose quote never closes fails, not silently")
+        << kSpreadsheet << QByteArrayList{"\"flow;diameter;length\r\n100;100;1000\r\n"}
+        << QByteArray("error\tThe input ends inside a quoted field.\n") << 1;
     QTest::newRow("several files, each with its header")
         << kSpreadsheet + QStringList{"--json"}
         << QByteArrayList{kMark + kHeader + "100;100;1000\r\n", kHeader + "36;100;1000\r\n"}
