@@ -2,9 +2,9 @@
 # significand). Two arithmetics give its results:
 #   x87  - long double where it is that format (x86 with GCC or Clang), fast;
 #   soft - MPFR, on every other platform (ARM, MSVC, ...).
-# HEADLOSS_SOFT_EXTENDED=ON picks the software one on x86 too, so that both
-# can be compared on one machine. Where MPFR is found beside the x87, both
-# are built and the tests compare them.
+# HEADLOSS_SOFT_EXTENDED=ON picks the software one on x86 too. Where the tests
+# are built and MPFR is found beside the x87, both arithmetics are built and
+# the tests compare them.
 #
 # Sets HEADLOSS_HAS_X87_EXTENDED and HEADLOSS_HAS_SOFT_EXTENDED, and the
 # imported target MPFR::MPFR when MPFR is there.
@@ -25,24 +25,29 @@ check_cxx_source_compiles([=[
   int main() { return 0; }
 ]=] HEADLOSS_HAS_X87_EXTENDED)
 
-find_path(MPFR_INCLUDE_DIR mpfr.h)
-find_library(MPFR_LIBRARY mpfr)
-find_library(GMP_LIBRARY gmp)
-if(MPFR_INCLUDE_DIR AND MPFR_LIBRARY AND GMP_LIBRARY)
-  set(HEADLOSS_HAS_SOFT_EXTENDED ON)
-  add_library(MPFR::MPFR UNKNOWN IMPORTED)
-  set_target_properties(MPFR::MPFR PROPERTIES
-    IMPORTED_LOCATION "${MPFR_LIBRARY}"
-    INTERFACE_INCLUDE_DIRECTORIES "${MPFR_INCLUDE_DIR}"
-    INTERFACE_LINK_LIBRARIES "${GMP_LIBRARY}")
-else()
-  set(HEADLOSS_HAS_SOFT_EXTENDED OFF)
-endif()
-
 option(HEADLOSS_SOFT_EXTENDED "Compute in software (MPFR) even where the x87 is there" OFF)
 if(NOT HEADLOSS_HAS_X87_EXTENDED AND NOT HEADLOSS_SOFT_EXTENDED)
   message(STATUS "long double is not the 80-bit extended format here: computing with MPFR")
   set(HEADLOSS_SOFT_EXTENDED ON CACHE BOOL "" FORCE)
+endif()
+# The tests compare the two arithmetics where the x87 is there; a build
+# without them (the Debian package) needs no MPFR beside the x87.
+option(HEADLOSS_COMPARE_ARITHMETICS "Build MPFR's arithmetic beside the x87's, to compare them"
+       ${BUILD_TESTING})
+
+set(HEADLOSS_HAS_SOFT_EXTENDED OFF)
+if(HEADLOSS_SOFT_EXTENDED OR HEADLOSS_COMPARE_ARITHMETICS)
+  find_path(MPFR_INCLUDE_DIR mpfr.h)
+  find_library(MPFR_LIBRARY mpfr)
+  find_library(GMP_LIBRARY gmp)
+  if(MPFR_INCLUDE_DIR AND MPFR_LIBRARY AND GMP_LIBRARY)
+    set(HEADLOSS_HAS_SOFT_EXTENDED ON)
+    add_library(MPFR::MPFR UNKNOWN IMPORTED)
+    set_target_properties(MPFR::MPFR PROPERTIES
+      IMPORTED_LOCATION "${MPFR_LIBRARY}"
+      INTERFACE_INCLUDE_DIRECTORIES "${MPFR_INCLUDE_DIR}"
+      INTERFACE_LINK_LIBRARIES "${GMP_LIBRARY}")
+  endif()
 endif()
 if(HEADLOSS_SOFT_EXTENDED AND NOT HEADLOSS_HAS_SOFT_EXTENDED)
   message(FATAL_ERROR
