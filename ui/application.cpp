@@ -6,6 +6,7 @@
 #include "application_title.h"
 #include "close_confirmation.h"
 #include "decimal_mark.h"
+#include "error_box.h"
 #include "report_error.h"
 #include "session_end.h"
 
@@ -20,17 +21,23 @@ TApplication::TApplication(int& argc, char** argv)
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
     connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::CommitData,
             Qt::DirectConnection);
+    SetErrorDisplay([this](const Exception& error) { ShowException(error); });
     Application = this;
 }
 
 TApplication::~TApplication() {
     for (const QPointer<QWidget>& form : forms_) delete form;
+    SetErrorDisplay(nullptr);
     Application = nullptr;
 }
 
 int TApplication::Run() {
     if (mainForm_) mainForm_->show();
     return exec();
+}
+
+void TApplication::ShowException(const Exception& error) {
+    ShowErrorMessage(error, title_, mainForm_);
 }
 
 bool TApplication::event(QEvent* event) {

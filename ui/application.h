@@ -6,11 +6,13 @@
 #include <QWidget>
 #include <vector>
 
+class Exception;
 class QSessionManager;
 
 // The program's application object: it carries the application title and
-// icon, creates the forms and owns them, runs the event loop, follows the
-// user's decimal separator and answers the session manager.
+// icon, creates the forms and owns them, runs the event loop, shows the
+// errors that leave event handlers, follows the user's decimal separator and
+// answers the session manager.
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -35,6 +37,10 @@ class TApplication : public QApplication {
 
     // Shows the main form and runs the event loop until it closes.
     int Run();
+
+    // Shows an error in the error box: the title as its caption, over the
+    // main form. Every error that leaves an event handler comes here.
+    void ShowException(const Exception& error);
 
   protected:
     bool event(QEvent* event) override;

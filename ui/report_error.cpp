@@ -3,17 +3,28 @@
 #include <QtGlobal>
 #include <exception>
 
-#include "error_box.h"
 #include "errors.h"
+
+namespace {
+
+ErrorDisplay errorDisplay;
+
+}  // namespace
+
+void SetErrorDisplay(ErrorDisplay display) {
+    errorDisplay = std::move(display);
+}
 
 void ReportError(const Exception& error) noexcept {
     try {
-        ShowErrorMessage(error);
+        if (errorDisplay) {
+            errorDisplay(error);
+            return;
+        }
     } catch (...) {
-        // The box itself failed (out of memory, most likely): the message
-        // still reaches the user's terminal or journal.
-        qCritical("%s", error.what());
+        // The box itself failed (out of memory, most likely).
     }
+    qCritical("%s", error.what());
 }
 
 bool RunHandler(const std::function<void()>& handler) noexcept {

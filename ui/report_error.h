@@ -6,8 +6,13 @@
 class Exception;
 
 // The one place where every error that leaves an event handler ends: it is
-// shown to the user, and the event loop goes on.
+// shown to the user through the display the application object installs,
+// and the event loop goes on. Without a display, or when it fails, the
+// message goes to the log (the terminal or the journal).
 void ReportError(const Exception& error) noexcept;
+
+using ErrorDisplay = std::function<void(const Exception&)>;
+void SetErrorDisplay(ErrorDisplay display);
 
 // Runs one of our event handlers on behalf of Qt. Whatever it throws ends in
 // ReportError, so no exception unwinds through Qt's event dispatch. True when

@@ -2,7 +2,6 @@
 #include <QtTest>
 #include <cstring>
 
-#include "error_box.h"
 #include "errors.h"
 #include "float_bits.h"
 #include "fresh_form.h"
@@ -156,7 +155,8 @@ class TestErrorReport : public QObject {
         QFETCH(QString, message);
         QFETCH(QString, shown);
         const Exception error(message.toStdString());
-        const SeenBox seen = AnswerBox(Press(Qt::Key_Return), [&] { ShowErrorMessage(error); });
+        const SeenBox seen =
+            AnswerBox(Press(Qt::Key_Return), [&] { Application->ShowException(error); });
         VerifyErrorBox(seen);
         QCOMPARE(seen.text, shown);
     }
@@ -179,7 +179,7 @@ class TestErrorReport : public QObject {
         Type({"12345", "", "", ""});
         Form1->Edit1->setFocus();
         Form1->Edit1->setCursorPosition(2);
-        AnswerBox(Press(Qt::Key_Escape), [] { ShowErrorMessage(EZeroDivide()); });
+        AnswerBox(Press(Qt::Key_Escape), [] { Application->ShowException(EZeroDivide()); });
         QCOMPARE(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
         QCOMPARE(Form1->Edit1->cursorPosition(), 2);
