@@ -1,7 +1,5 @@
 #include "help.h"
 
-#include "project_version.h"
-
 const char kHelpText[] = R"(Usage: headloss [OPTION]... [FILE]...
 Compute the frictional head loss of water in cast-iron pipes, one row at a time.
 
@@ -89,10 +87,3 @@ Examples:
         such as "flow;diameter;length;head_loss;error" and
         "1,5;50;200;0,736917045919198;".
 )";
-
-std::string VersionText() {
-    return std::string("headloss (Pipe head loss) ") + kProjectVersion +
-           "\n"
-           "Copyright (C) 2026 The Pipe Head Loss developers.\n"
-           "License: MIT.\n";
-}

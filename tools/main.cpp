@@ -7,6 +7,7 @@
 #include "decimal_mark.h"
 #include "float_mode.h"
 #include "help.h"
+#include "project_version.h"
 #include "raw_io.h"
 
 namespace {
@@ -21,7 +22,7 @@ int Fail(const std::string& message) {
 int Run(const std::vector<std::string>& arguments) {
     const Options options = ParseOptions(arguments);
     if (options.help || options.version) {
-        std::fputs(options.help ? kHelpText : VersionText().c_str(), stdout);
+        std::fputs(options.help ? kHelpText : VersionText("headloss").c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : kUsageOrInputFailed;
     }
     if (options.decimalMark) SetDecimalMark(*options.decimalMark);

@@ -13,9 +13,10 @@ pipe.
 
 Type the flow in m3/h, the pipe's inner diameter in mm and its length in m,
 then press the confirm button to read the head loss in m. Numbers are written
-with the decimal mark of the locale (LC_ALL, LC_NUMERIC, LANG). The window's
-labels are in Simplified Chinese. For many pipes at once, the batch tool
-headloss reads them from files.
+with the decimal mark of the user's regional settings (on Linux, the locale
+that LC_ALL, LC_NUMERIC or LANG names). The window's labels are in Simplified
+Chinese. For many pipes at once, the batch tool headloss reads them from
+files.
 
 Options:
   -h, --help     print this help and exit
@@ -35,12 +36,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const argv[]) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") return Print(kHelpText);
-        if (argument == "--version") {
-            std::printf("pipe-head-loss (Pipe head loss) %s\n", kProjectVersion);
-            return Print(
-                "Copyright (C) 2026 The Pipe Head Loss developers.\n"
-                "License: MIT.\n");
-        }
+        if (argument == "--version") return Print(VersionText("pipe-head-loss").c_str());
     }
     return std::nullopt;
 }
