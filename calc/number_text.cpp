@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 #include <optional>
 
 #include "decimal_mark.h"
@@ -167,12 +166,7 @@ DecimalDigits DigitsOf(const Ext& magnitude) {
     static const Ext largestDouble = DBL_MAX;
     if (magnitude <= largestDouble) {
         const double narrow = magnitude.ToDouble();
-        if (Ext(narrow) == magnitude) {
-            char text[40];
-            const auto written =
-                std::to_chars(text, std::end(text), narrow, std::chars_format::scientific, 17);
-            return DigitsOfScientific(text, written.ptr);
-        }
+        if (Ext(narrow) == magnitude) return ExactDigits(narrow);
     }
     return magnitude.Digits();
 }

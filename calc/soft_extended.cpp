@@ -23,9 +23,9 @@ constexpr mpfr_exp_t kMinSubnormalExponent = -16444;
 // and a biased exponent of 0 counts as 1 (subnormals).
 constexpr int kBias = 16383;
 constexpr int kSignificandBits = 64;
-constexpr std::uint16_t kSignBit = 0x8000;
-constexpr std::uint16_t kExponentField = 0x7FFF;
-constexpr std::uint64_t kIntegerBit = std::uint64_t{1} << 63;
+constexpr std::uint16_t kSignBit = ExtendedBits::kSignBit;
+constexpr std::uint16_t kExponentField = ExtendedBits::kExponentField;
+constexpr std::uint64_t kIntegerBit = ExtendedBits::kIntegerBit;
 
 }  // namespace
 
@@ -117,17 +117,18 @@ std::optional<SoftExtended> SoftExtended::FromDecimal(const char* spelling) {
 
 SoftExtended SoftExtended::FromBits(ExtendedBits bits) noexcept {
     const bool negative = (bits.signAndExponent & kSignBit) != 0;
-    const int biased = bits.signAndExponent & kExponentField;
-    const bool integerBit = (bits.significand & kIntegerBit) != 0;
     SoftExtended result;
-    if (biased == kExponentField || (biased != 0 && !integerBit)) {
-        // Infinities; NaNs, pseudo-infinities and unnormals are no numbers.
-        const bool infinite = integerBit && (bits.significand << 1) == 0;
-        result.kind_ = infinite ? (negative ? -MPFR_INF_KIND : MPFR_INF_KIND) : MPFR_NAN_KIND;
-        return result;
+    switch (EncodingClass(bits)) {
+        case FP_NAN:
+            result.kind_ = MPFR_NAN_KIND;
+            return result;
+        case FP_INFINITE:
+            result.kind_ = negative ? -MPFR_INF_KIND : MPFR_INF_KIND;
+            return result;
     }
     // A zero exponent field counts as 1, for subnormals and for the
     // pseudo-denormals that raw bytes can form, as the x87 computes with them.
+    const int biased = static_cast<int>(bits.BiasedExponent());
     return Exact(negative, bits.significand, std::max(biased, 1) - kBias - (kSignificandBits - 1));
 }
 

@@ -4,10 +4,8 @@
 #include <cerrno>
 #include <cfenv>
 #include <cfloat>
-#include <charconv>
 #include <cstdlib>
 #include <cstring>
-#include <iterator>
 
 #if defined(__GLIBC__)
 #include <locale.h>
@@ -63,8 +61,7 @@ std::optional<X87Extended> X87Extended::FromDecimal(const char* spelling) {
 X87Extended X87Extended::FromBits(ExtendedBits bits) noexcept {
     // A pseudo-denormal (exponent field zero, integer bit set), which only
     // raw bytes form, is the value the x87 computes with: exponent field 1.
-    if ((bits.signAndExponent & 0x7FFF) == 0 && (bits.significand >> 63) != 0)
-        bits.signAndExponent |= 1;
+    if (bits.BiasedExponent() == 0 && bits.IntegerBit()) bits.signAndExponent |= 1;
     X87Extended result;
     std::memcpy(&result.value_, &bits.significand, sizeof bits.significand);
     std::memcpy(reinterpret_cast<char*>(&result.value_) + 8, &bits.signAndExponent,
@@ -80,23 +77,12 @@ ExtendedBits X87Extended::Bits() const noexcept {
     return bits;
 }
 
-// Arbitrary bytes can form encodings the x87 treats specially: unnormals,
-// pseudo-infinities and pseudo-NaNs (integer bit clear) are invalid
-// operands, so not numbers.
 int X87Extended::Classify() const noexcept {
-    const ExtendedBits bits = Bits();
-    const unsigned exponent = bits.signAndExponent & 0x7FFF;
-    if (exponent == 0) return bits.significand == 0 ? FP_ZERO : FP_SUBNORMAL;
-    if ((bits.significand >> 63) == 0) return FP_NAN;
-    if (exponent == 0x7FFF) return (bits.significand << 1) == 0 ? FP_INFINITE : FP_NAN;
-    return FP_NORMAL;
+    return EncodingClass(Bits());
 }
 
 DecimalDigits X87Extended::Digits() const {
-    char text[40];
-    const auto written =
-        std::to_chars(text, std::end(text), value_, std::chars_format::scientific, 17);
-    return DigitsOfScientific(text, written.ptr);
+    return ExactDigits(value_);
 }
 
 void X87Extended::LoadMode() noexcept {

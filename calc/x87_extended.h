@@ -27,8 +27,8 @@ class X87Extended {
     ExtendedBits Bits() const noexcept;
 
     // FP_ZERO, FP_SUBNORMAL, FP_NORMAL, FP_INFINITE or FP_NAN, read from the
-    // encoding, so that any bit pattern is classified without touching the
-    // processor's flags.
+    // encoding (EncodingClass), so that any bit pattern is classified without
+    // touching the processor's flags.
     int Classify() const noexcept;
     bool IsNegative() const noexcept { return std::signbit(value_); }
     X87Extended Magnitude() const noexcept { return X87Extended(std::fabs(value_)); }

@@ -25,7 +25,8 @@ Options:
   --state           also write the record's ten quantities after each row
   --json            write JSON Lines instead of plain lines
   --decimal-mark C  read and write numbers with the decimal mark C instead of
-                    the one of the locale (LC_ALL, LC_NUMERIC, LANG)
+                    the one of the user's regional settings (on Linux, of
+                    the locale that LC_ALL, LC_NUMERIC or LANG names)
   -h, --help        print this help and exit
   --version         print version information and exit
 
