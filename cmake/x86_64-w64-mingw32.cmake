@@ -1,13 +1,10 @@
 # 64-bit Windows with Debian's MinGW-w64 cross compiler
-# (g++-mingw-w64-x86-64-posix). The programs are linked statically, so that
-# they run on any Windows, and under Wine on this machine, without the
-# compiler's DLLs beside them.
+# (g++-mingw-w64-x86-64-posix); programs run on this machine under Wine.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
 set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 set(CMAKE_CROSSCOMPILING_EMULATOR /usr/lib/wine/wine64)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -23,6 +23,9 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-py
 # (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
 CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
 
+# Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh).
+QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev)
+
 # Lets apt install packages of another architecture beside this machine's.
 ensure_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Builds Qt 6 (qtbase) for 64-bit Windows from Debian's own source package,
+# the same version as this machine's Qt, with Debian's MinGW-w64 compilers
+# and this machine's Qt tools (moc, rcc, uic). Only what the window and its
+# tests use: Core, Gui, Widgets, Test, the windows, offscreen and minimal
+# platform plugins and the Windows styles.
+#
+# The result is a cache outside the clone, named by the source version and
+# the options below, and is built only when it is missing. Prints the folder
+# it is in on its last line. Installs what it needs on Debian 12 first.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/install-deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${QT_WINDOWS_PACKAGES[@]}"
+
+toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
+version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+
+# The build's options; changing any of them makes a new cache.
+options=(
+    -G Ninja
+    -DCMAKE_BUILD_TYPE=Release
+    -DBUILD_SHARED_LIBS=ON
+    -DQT_BUILD_EXAMPLES=OFF
+    -DQT_BUILD_TESTS=OFF
+    -DQT_HOST_PATH=/usr
+    -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
+    # Modules and features the program never loads.
+    -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
+    -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
+    -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
+    # Debian's source has no Wintab, and MinGW no wintab.h.
+    -DFEATURE_tabletevent=OFF
+    # The windows plugin's DirectWrite font database is built only with
+    # direct2d, so that stays on; its 1.1 interfaces are not needed.
+    -DFEATURE_direct2d1_1=OFF
+    # The bundled third-party libraries, built into the DLLs.
+    -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_freetype=OFF
+    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
+)
+key=$(printf '%s\n' "${options[@]}" | cat - "$toolchain" | sha256sum | cut -c1-12)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/pipe-head-loss
+prefix=$cache/qt-${version}-x86_64-w64-mingw32-$key
+if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    echo "$prefix"
+    exit 0
+fi
+
+# Debian's source entries beside its binary ones, once.
+if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
+        as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    as_root apt-get update -qq
+fi
+
+work=$cache/qt-windows-build
+rm -rf "$work" "$prefix.partial"
+mkdir -p "$work"
+(cd "$work" && apt-get source -qq qt6-base="$version" >/dev/null)
+source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+
+started=$SECONDS
+# At the lowest priority: the build is long and the machine is shared.
+nice -n 19 cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix.partial" >/dev/null
+nice -n 19 cmake --build "$work/build" -j "$(nproc)"
+nice -n 19 cmake --install "$work/build" --strip >/dev/null
+# Qt records its install prefix nowhere that matters: the tree moves freely.
+mv "$prefix.partial" "$prefix"
+rm -rf "$work"
+echo "Qt for Windows built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
+echo "$prefix"
