@@ -12,3 +12,19 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Qt for Windows, where scripts/build-qt-windows.sh has built it (or
+# -DHEADLOSS_QT_WINDOWS names another): with it the window and the tests are
+# built too, with this machine's moc, rcc and uic.
+if(NOT DEFINED HEADLOSS_QT_WINDOWS)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(HEADLOSS_QT_WINDOWS $ENV{XDG_CACHE_HOME}/pipe-head-loss/qt-windows)
+  else()
+    set(HEADLOSS_QT_WINDOWS $ENV{HOME}/.cache/pipe-head-loss/qt-windows)
+  endif()
+endif()
+if(EXISTS ${HEADLOSS_QT_WINDOWS}/lib/cmake/Qt6/Qt6Config.cmake)
+  list(APPEND CMAKE_FIND_ROOT_PATH ${HEADLOSS_QT_WINDOWS})
+  set(QT_HOST_PATH /usr)
+  set(QT_HOST_PATH_CMAKE_DIR /usr/lib/x86_64-linux-gnu/cmake)
+endif()

@@ -6,8 +6,10 @@
 # platform plugins and the Windows styles.
 #
 # The result is a cache outside the clone, named by the source version and
-# the options below, and is built only when it is missing. Prints the folder
-# it is in on its last line. Installs what it needs on Debian 12 first.
+# the options below, and is built only when it is missing; the link
+# qt-windows beside it names the one that the windows-mingw preset uses.
+# Prints the folder on its last line. Installs what it needs on Debian 12
+# first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
@@ -16,10 +18,13 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${QT_WINDOWS_PACKAGES[@]}"
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
 
-# The build's options; changing any of them makes a new cache.
+# The build's options; changing any of them, or the compiler, makes a new
+# cache.
 options=(
     -G Ninja
     -DCMAKE_BUILD_TYPE=Release
+    # Smaller DLLs for a smaller download; the program's speed is its own code.
+    -DFEATURE_optimize_size=ON
     -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
@@ -29,6 +34,9 @@ options=(
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_opengl=OFF -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    # Windows draws its fonts itself (GDI and DirectWrite).
+    -DFEATURE_freetype=OFF
     # Debian's source has no Wintab, and MinGW no wintab.h.
     -DFEATURE_tabletevent=OFF
     # The windows plugin's DirectWrite font database is built only with
@@ -36,14 +44,20 @@ options=(
     -DFEATURE_direct2d1_1=OFF
     # The bundled third-party libraries, built into the DLLs.
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
-    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_freetype=OFF
-    -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
+    -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_harfbuzz=OFF
+    -DFEATURE_system_png=OFF
 )
-key=$(printf '%s\n' "${options[@]}" | cat - "$toolchain" | sha256sum | cut -c1-12)
+compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
+key=$(printf '%s\n' "${options[@]}" "$compiler" | sha256sum | cut -c1-12)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/pipe-head-loss
 prefix=$cache/qt-${version}-x86_64-w64-mingw32-$key
-if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+# Points the presets' link at this build.
+use() {
+    ln -sfn "$(basename "$prefix")" "$cache/qt-windows"
     echo "$prefix"
+}
+if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    use
     exit 0
 fi
 
@@ -63,11 +77,12 @@ source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 started=$SECONDS
 # At the lowest priority: the build is long and the machine is shared.
 nice -n 19 cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix.partial" >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DHEADLOSS_QT_WINDOWS= \
+    -DCMAKE_INSTALL_PREFIX="$prefix.partial" >/dev/null
 nice -n 19 cmake --build "$work/build" -j "$(nproc)"
 nice -n 19 cmake --install "$work/build" --strip >/dev/null
 # Qt records its install prefix nowhere that matters: the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
 echo "Qt for Windows built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
-echo "$prefix"
+use

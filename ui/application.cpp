@@ -6,11 +6,33 @@
 #include "application_title.h"
 #include "close_confirmation.h"
 #include "decimal_mark.h"
+#include "desktop_look.h"
 #include "error_box.h"
 #include "report_error.h"
 #include "session_end.h"
+#include "settings_change.h"
+#include "start_state.h"
 
 TApplication* Application = nullptr;
+
+namespace {
+
+void ShowMainForm(QWidget& form, StartState state) {
+    switch (state) {
+        case StartState::Maximized:
+            form.showMaximized();
+            break;
+        case StartState::MinimizedWithoutActivation:
+            // A window shown minimised for the first time is not activated.
+            form.showMinimized();
+            break;
+        case StartState::Normal:
+            form.show();
+            break;
+    }
+}
+
+}  // namespace
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
@@ -19,6 +41,8 @@ TApplication::TApplication(int& argc, char** argv)
     // window caption on X11, and the window's caption bar reads "Form1" alone.
     setApplicationName(title_);
     setWindowIcon(QIcon(QStringLiteral(":/mainicon.xpm")));
+    ApplyDesktopStyle(*this);
+    ForwardSettingsChanges(*this);
     connect(this, &QGuiApplication::commitDataRequest, this, &TApplication::CommitData,
             Qt::DirectConnection);
     SetErrorDisplay([this](const Exception& error) { ShowException(error); });
@@ -32,7 +56,7 @@ TApplication::~TApplication() {
 }
 
 int TApplication::Run() {
-    if (mainForm_) mainForm_->show();
+    if (mainForm_) ShowMainForm(*mainForm_, RequestedStartState());
     return exec();
 }
 

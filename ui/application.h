@@ -35,7 +35,8 @@ class TApplication : public QApplication {
         Adopt(reference);
     }
 
-    // Shows the main form and runs the event loop until it closes.
+    // Shows the main form in the state the launcher asked for and runs the
+    // event loop until it closes.
     int Run();
 
     // Shows an error in the error box: the title as its caption, over the

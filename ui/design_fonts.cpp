@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include "desktop_look.h"
+
 namespace {
 
 void ApplyCharacterHeight(QWidget* widget) {
@@ -19,7 +21,7 @@ void ApplyCharacterHeight(QWidget* widget) {
 
 void ApplyDesignFonts(QWidget* form) {
     QFont font = form->font();
-    font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")});
+    font.setFamilies(DesignFontFamilies());
     form->setFont(font);
     // The form first: its children inherit the family from it.
     ApplyCharacterHeight(form);

@@ -4,6 +4,7 @@
 #include "application_title.h"
 #include "fresh_form.h"
 #include "modal_box.h"
+#include "regional_settings.h"
 #include "ui_test_main.h"
 
 // What the application object carries: title, icon, main form, and the
@@ -50,18 +51,18 @@ class TestApplication : public QObject {
     }
 
     void localeChangeReloadsTheDecimalMark_data() {
-        QTest::addColumn<QByteArray>("locale");
+        QTest::addColumn<Region>("region");
         QTest::addColumn<char>("mark");
-        QTest::newRow("comma") << QByteArray("de_DE.UTF-8") << ',';
-        QTest::newRow("point") << QByteArray("C.UTF-8") << '.';
+        QTest::newRow("comma") << Region::German << ',';
+        QTest::newRow("point") << Region::FullStop << '.';
     }
     void localeChangeReloadsTheDecimalMark() {
-        QFETCH(QByteArray, locale);
+        QFETCH(Region, region);
         QFETCH(char, mark);
-        qputenv("LC_ALL", locale);
+        UseRegion(region);
         QEvent change(QEvent::LocaleChange);
         QCoreApplication::sendEvent(Application, &change);
-        qputenv("LC_ALL", "C.UTF-8");
+        UseRegion(Region::FullStop);
         QCOMPARE(DecimalMark(), mark);
     }
     void cleanupTestCase() { ReloadDecimalMark(); }

@@ -89,4 +89,4 @@ void TestDecimalMark::conversionsIgnoreProcessLocale() {
 }
 
 QTEST_GUILESS_MAIN(TestDecimalMark)
-#include "tst_decimal_mark.moc"
+#include "tst_decimal_mark_posix.moc"

@@ -1,0 +1,62 @@
+#include <QtTest>
+
+#include "decimal_mark.h"
+#include "float_bits.h"
+#include "float_mode.h"
+#include "number_text.h"
+
+#include <windows.h>
+
+// The separator follows the user's regional settings, read through the
+// system's ANSI interface.
+class TestDecimalMark : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void initTestCase() {
+        InitFloatMode();
+        char saved[8] = {};
+        QVERIFY(GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved, sizeof saved) != 0);
+        saved_ = saved;
+    }
+    void cleanupTestCase() {
+        SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_.constData());
+        ReloadDecimalMark();
+    }
+
+    void followsRegionalSettings_data();
+    void followsRegionalSettings();
+    void conversionsUseTheSettingsMark();
+
+  private:
+    QByteArray saved_;
+};
+
+void TestDecimalMark::followsRegionalSettings_data() {
+    QTest::addColumn<QByteArray>("separator");
+    QTest::addColumn<char>("mark");
+
+    QTest::newRow("comma") << QByteArray(",") << ',';
+    QTest::newRow("full stop") << QByteArray(".") << '.';
+    QTest::newRow("separator of two characters") << QByteArray(",,") << '.';
+}
+
+void TestDecimalMark::followsRegionalSettings() {
+    QFETCH(QByteArray, separator);
+    QFETCH(char, mark);
+
+    SetDecimalMark('?');
+    QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator.constData()) != 0);
+    ReloadDecimalMark();
+    QCOMPARE(DecimalMark(), mark);
+}
+
+void TestDecimalMark::conversionsUseTheSettingsMark() {
+    QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ",") != 0);
+    ReloadDecimalMark();
+    QCOMPARE(Hex(ParseDecimal("1,5")), Hex(1.5L));
+    QCOMPARE(FormatGeneral(0.5), std::string("0,5"));
+}
+
+QTEST_GUILESS_MAIN(TestDecimalMark)
+#include "tst_decimal_mark_windows.moc"

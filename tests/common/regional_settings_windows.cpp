@@ -1,0 +1,8 @@
+#include "regional_settings.h"
+
+#include <windows.h>
+
+// The separator of the user's own settings, as Control Panel writes it.
+void UseRegion(Region region) {
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, region == Region::German ? "," : ".");
+}

@@ -1,0 +1,9 @@
+#include "desktop_look.h"
+
+// WenQuanYi Micro Hei comes with the package (fonts-wqy-microhei); the
+// controls follow the desktop's own Qt style.
+QStringList DesignFontFamilies() {
+    return {QStringLiteral("MS Sans Serif"), QStringLiteral("WenQuanYi Micro Hei")};
+}
+
+void ApplyDesktopStyle(QApplication& /*application*/) {}
