@@ -1,0 +1,299 @@
+#!/usr/bin/python3
+"""The installed Windows program under Wine, met as a person meets it.
+
+Starts Xvfb, the openbox window manager and Wine in the given prefix, then
+the program that the Start-menu shortcut points at. Keys go through xdotool;
+what the window shows is read as a person can take it, by select-all and copy
+from Wine's clipboard; where the window stands comes from Windows itself,
+through window_probe.exe. Every wait is a bounded poll.
+
+Usage: installed_window.py WINDOW_PROBE SHORTCUT [SCREENSHOT]
+
+WINEPREFIX names the prefix the program is installed in. SCREENSHOT, when
+given, receives a PNG of the window after a calculation.
+"""
+
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+WINE = "/usr/lib/wine/wine64"
+PROBE, SHORTCUT = sys.argv[1], sys.argv[2]
+SCREENSHOT = sys.argv[3] if len(sys.argv) > 3 else None
+TITLE = "pipe-head-loss"  # the application title, from the program's file name
+RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
+CAPTION = "铸铁管路沿程损失计算"
+
+started = []
+
+
+class Failure(Exception):
+    pass
+
+
+def start(argv, **kwargs):
+    process = subprocess.Popen(argv, **kwargs)
+    started.append(process)
+    return process
+
+
+def poll(what, probe, timeout=30.0):
+    """Returns probe()'s first true value, or fails after timeout seconds."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.1)
+
+
+def output(*argv, **kwargs):
+    result = subprocess.run(argv, capture_output=True, text=True, **kwargs)
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        raise Failure("%s: %r, expected %r" % (what, actual, expected))
+    print("ok   %s: %r" % (what, actual))
+
+
+# The desktop: an X server whose screen can be read as a file, a window
+# manager, and Wine's server on that display.
+
+def start_desktop(framebuffer):
+    read_end, write_end = os.pipe()
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-fbdir",
+           framebuffer, "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
+          stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = b""
+    while not display.endswith(b"\n"):
+        chunk = os.read(read_end, 16)
+        if not chunk:
+            raise Failure("Xvfb did not start")
+        display += chunk
+    os.close(read_end)
+    os.environ["DISPLAY"] = ":" + display.decode().strip()
+    window_manager = start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    poll("the window manager", lambda: window_manager.poll() is None and "window id" in output(
+        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+
+
+def screen(framebuffer):
+    """The screen as an image, from the XWD file that Xvfb keeps up to date."""
+    with open(os.path.join(framebuffer, "Xvfb_screen0"), "rb") as file:
+        data = file.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    bytes_per_line, colours = fields[12], fields[19]
+    pixels = data[header_size + 12 * colours:]
+    return Image.frombuffer("RGB", (width, height), pixels, "raw", "BGRX", bytes_per_line, 1)
+
+
+# Windows's view of the windows.
+
+def probe(*arguments):
+    return output(WINE, PROBE, *arguments)
+
+
+def window(title):
+    """(left, top, width, height, state) of the visible window with that title."""
+    answer = probe("window", title).split()
+    return (*map(int, answer[:4]), answer[4]) if len(answer) == 5 else None
+
+
+def gone(title):
+    return lambda: window(title) is None
+
+
+# A person's keyboard and Wine's clipboard.
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
+
+
+def clipboard():
+    return output("xclip", "-o", "-selection", "clipboard")
+
+
+def set_clipboard(text):
+    subprocess.run(["xclip", "-i", "-selection", "clipboard"], input=text, text=True,
+                   check=True)
+
+
+def copied(what, keys_that_copy):
+    """What a person gets by the keys that select and copy: the clipboard is
+    cleared first, so an old text never passes for a new one."""
+    set_clipboard("")
+    keys(*keys_that_copy)
+    return poll(what, clipboard, timeout=10)
+
+
+def type_fields(*texts):
+    """From Edit1 on: each field's text, Tab to the next."""
+    for text in texts:
+        type_text(text)
+        keys("Tab")
+
+
+def compute(flow, diameter, length):
+    """Types the three fields and presses 确定: Tab from Edit3 goes to 取消,
+    once more to 确定."""
+    type_fields(flow, diameter, length)
+    keys("Tab", "space")
+
+
+def result():
+    """Edit4's text: 确定 has the focus, Tab enters Edit4 and selects it."""
+    text = copied("the result", ["Tab", "ctrl+c"])
+    keys("shift+Tab")  # back to 确定
+    return text
+
+
+def field_is_empty(what):
+    """End, a marker, select-all and copy: the marker alone means empty."""
+    text = copied(what, ["End", "x", "ctrl+a", "ctrl+c"])
+    keys("ctrl+a", "BackSpace")
+    return text == "x"
+
+
+# The glyphs: the red caption in the window, cut into the characters that
+# blank columns separate. Missing glyphs all draw the same box.
+
+def caption_glyphs(image, frame):
+    left, top, width, height = frame[:4]
+    area = image.crop((left, top, left + width, top + height))
+    red = [[r > 180 and g < 90 and b < 90 for (r, g, b) in
+            (area.getpixel((x, y)) for y in range(area.height))] for x in range(area.width)]
+    glyphs, current = [], []
+    for column in red:
+        if any(column):
+            current.append(tuple(column))
+        elif current:
+            glyphs.append(tuple(current))
+            current = []
+    return glyphs
+
+
+def check_glyphs(image, frame):
+    glyphs = caption_glyphs(image, frame)
+    distinct = len(set(glyphs))
+    if len(glyphs) < len(CAPTION) or distinct < len(CAPTION) - 2:
+        raise Failure("the caption %s drew %d shapes, %d of them distinct: boxes, not glyphs"
+                      % (CAPTION, len(glyphs), distinct))
+    print("ok   the caption is drawn as glyphs: %d distinct shapes" % distinct)
+
+
+# The sessions.
+
+def start_program(target, *, locale="C.UTF-8", start_command=()):
+    environment = dict(os.environ, LC_ALL=locale)
+    return start([WINE, *start_command, target], env=environment,
+                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def close_and_confirm(program):
+    keys("alt+F4")
+    poll("the close confirmation", lambda: window("Confirm"))
+    keys("Return")
+    check("exit code", program.wait(timeout=30), 0)
+
+
+def first_session(target, framebuffer):
+    program = start_program(target)
+    frame = poll("the window Form1", lambda: window("Form1"))
+    check("Form1 as Windows reports it", frame, (362, 183, 348, 369, "normal"))
+
+    compute("100", "100", "1000")
+    check("100, 100, 1000", result(), RESULT)
+    image = screen(framebuffer)
+    check_glyphs(image, frame)
+    if SCREENSHOT:
+        image.crop((frame[0], frame[1], frame[0] + frame[2], frame[1] + frame[3])).save(
+            SCREENSHOT)
+
+    # 取消 is one Shift+Tab back from 确定; Tab goes on through Edit4,
+    # Edit1, Edit2 and Edit3.
+    keys("shift+Tab", "space")
+    keys("Tab", "Tab")
+    for field in ("Edit4", "Edit1", "Edit2", "Edit3"):
+        check(field + " after 取消", field_is_empty(field), True)
+        keys("Tab")
+    keys("Tab")  # Edit3 -> 取消 -> 确定 takes two; one more brings Edit4 -> Edit1
+    keys("Tab", "Tab")
+
+    # Edit1 has the focus again: a zero diameter stops at the velocity.
+    compute("5", "0", "1")
+    box = poll("the error box", lambda: window(TITLE))
+    message = copied("the error box's text", ["ctrl+c"])
+    check("the error box says", "Floating point division by zero." in message, True)
+    keys("Return")
+    poll("the error box to close", gone(TITLE))
+    check("Form1 after the error box", window("Form1")[:4], frame[:4])
+    print("ok   error box with the caption %r" % TITLE if box else "")
+
+    # The regional settings change while the program runs.
+    check("decimal separator set", probe("decimal", ","), ",")
+    keys("Tab", "Tab")  # 确定 -> Edit4 -> Edit1
+    compute("100,5", "100", "1000")
+    check("100,5 after the change to a comma", result(), "284,693003472222")
+    probe("decimal", ".")
+
+    # A close request asks first: Esc keeps the window, OK ends the program.
+    keys("alt+F4")
+    poll("the close confirmation", lambda: window("Confirm"))
+    keys("Escape")
+    poll("the confirmation to close", gone("Confirm"))
+    check("Form1 after Esc", window("Form1")[:4], frame[:4])
+    close_and_confirm(program)
+
+
+def german_maximized_session(target):
+    program = start_program(target, locale="de_DE.UTF-8", start_command=("start", "/max", "/wait"))
+    frame = poll("the maximised window", lambda: window("Form1"))
+    check("started with show-maximised", frame[4], "maximized")
+    compute("100,5", "100", "1000")
+    check("100,5 with German regional settings", result(), "284,693003472222")
+    close_and_confirm(program)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as framebuffer:
+        try:
+            subprocess.run([WINE.replace("wine64", "wineserver"), "-k"], check=False)
+            start_desktop(framebuffer)
+            target = probe("shortcut", SHORTCUT)
+            if not target.lower().endswith("pipe-head-loss.exe"):
+                raise Failure("the shortcut points at %r" % target)
+            print("ok   the shortcut starts %s" % target)
+            first_session(target, framebuffer)
+            german_maximized_session(target)
+        except Failure as failure:
+            print("FAIL " + str(failure))
+            return 1
+        finally:
+            subprocess.run([WINE.replace("wine64", "wineserver"), "-k"], check=False)
+            for process in reversed(started):
+                process.terminate()
+            for process in started:
+                try:
+                    process.wait(timeout=10)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
