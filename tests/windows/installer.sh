@@ -100,17 +100,19 @@ test_installed_window() {
 # Start menu's programs folder it belongs to.
 check_installed() {
     local mode=$1 root=$2 folder=$3 menu=$4
-    local dir link size expected_size
+    local dir link size expected_size target result
     dir=$(unix_path "$folder")
     link="$(unix_path "$menu")/$app_name.lnk"
     diff -r --exclude=uninstall.exe "$work/tree" "$dir" ||
         fail "$mode: $folder holds other files than the install tree"
     [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller in $folder"
 
+    local shortcut=""
     if [ -f "$work/tree/$window" ]; then
         [ -f "$link" ] || fail "$mode: no shortcut $link"
         target=$(python3 tests/windows/shortcut_target.py "$link")
         [ "$target" = "$folder\\$window" ] || fail "$mode: the shortcut opens $target"
+        shortcut=" the Start-menu shortcut to $window,"
     else
         [ ! -e "$link" ] || fail "$mode: a shortcut without the window: $link"
     fi
@@ -137,7 +139,7 @@ check_installed() {
     result=$(printf '100\t100\t1000\n' | "$wine" "$dir/headloss.exe")
     [ "$result" = 281.867283950617 ] || fail "$mode: installed headloss.exe: $result"
     test_installed_window "$dir/$window"
-    echo "ok   $mode: files in $folder, shortcut, uninstall entry under $root; headloss.exe computes"
+    echo "ok   $mode: the files in $folder,$shortcut the uninstall entry under $root; headloss.exe computes"
 }
 
 # No folder, no shortcut, no uninstall entry of one mode.
