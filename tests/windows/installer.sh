@@ -30,7 +30,7 @@ CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
     cmake --workflow --preset package-windows >/dev/null
 installer=$(echo "$output"/*.exe)
 zip=$(echo "$output"/*.zip)
-[ -f "$installer" ] && [ -f "$zip" ] || fail "no installer and ZIP in $output: $installer $zip"
+{ [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP in $output: $installer $zip"
 
 # What the package was configured with, and what the desktop entry calls
 # the program.
@@ -133,7 +133,7 @@ check_installed() {
     # In KiB, as the files add up; each file may round on its own.
     size=$(($(entry_value "$root" EstimatedSize)))
     expected_size=$(find "$dir" -type f -printf '%s\n' | awk '{ s += $1 } END { print int(s / 1024) }')
-    [ $((size - expected_size)) -le "$(find "$dir" -type f | wc -l)" ] && [ "$size" -ge "$expected_size" ] ||
+    { [ "$size" -ge "$expected_size" ] && [ $((size - expected_size)) -le "$(find "$dir" -type f | wc -l)" ]; } ||
         fail "$mode: EstimatedSize $size KiB, the files $expected_size KiB"
 
     result=$(printf '100\t100\t1000\n' | "$wine" "$dir/headloss.exe")
