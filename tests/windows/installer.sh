@@ -51,6 +51,21 @@ cmake --install "$output" --prefix "$work/tree" --strip >/dev/null
 echo "ok   built $(basename "$installer") ($(stat -c %s "$installer") bytes)" \
     "and $(basename "$zip") ($(stat -c %s "$zip") bytes) of: $(cd "$work/tree" && find . -type f -printf '%P ')"
 
+# The installer: a 64-bit GUI program with ASLR and DEP that asks for the
+# highest rights the user has, not for an administrator's, and draws sharp on
+# screens of any DPI.
+headers=$(x86_64-w64-mingw32-objdump -p "$installer")
+grep -q '^Magic.*(PE32+)$' <<<"$headers" || fail "the installer is not a 64-bit program"
+grep -q '^Subsystem.*(Windows GUI)$' <<<"$headers" || fail "the installer is not a GUI program"
+characteristics=$((0x$(sed -n 's/^DllCharacteristics\s*//p' <<<"$headers")))
+# IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE and _NX_COMPAT
+[ $((characteristics & 0x140)) = $((0x140)) ] || fail "the installer lacks ASLR or DEP: $characteristics"
+manifest=$(grep -ao '<assembly .*</assembly>' "$installer")
+grep -q 'requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
+    fail "the installer's manifest: $manifest"
+grep -q '<dpiAware [^>]*>true</dpiAware>' <<<"$manifest" || fail "the installer is not DPI-aware"
+echo "ok   the installer: 64-bit GUI, ASLR, DEP, highest available rights, DPI-aware"
+
 unzip -q "$zip" -d "$work/zip"
 top=$(basename "$zip" .zip)
 [ "$(ls -A "$work/zip")" = "$top" ] || fail "the ZIP's top level: $(ls -A "$work/zip"), not $top"
