@@ -70,7 +70,11 @@ unzip -q "$zip" -d "$work/zip"
 top=$(basename "$zip" .zip)
 [ "$(ls -A "$work/zip")" = "$top" ] || fail "the ZIP's top level: $(ls -A "$work/zip"), not $top"
 diff -r "$work/tree" "$work/zip/$top" || fail "the ZIP holds other files than the install tree"
-echo "ok   the ZIP holds the install tree in $top/"
+# Debugging information would make up most of the download.
+while IFS= read -r -d '' binary; do
+    ! x86_64-w64-mingw32-objdump -h "$binary" | grep -q ' \.debug_' || fail "not stripped: $binary"
+done < <(find "$work/tree" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
+echo "ok   the ZIP holds the install tree in $top/, its programs and DLLs stripped"
 
 export WINEPREFIX="$PWD/$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 wine=/usr/lib/wine/wine64
