@@ -3,7 +3,9 @@
 # then the test suite as shipped, under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, and computing in software
 # (MPFR); the batch tool's bytes on x86-64, 64-bit ARM (qemu-user) and
-# Windows (Wine); and last the Debian package, installed, tried and removed.
+# Windows (Wine); the Windows installer and ZIP, installed, tried and
+# uninstalled under Wine; and last the Debian package, installed, tried and
+# removed.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -28,4 +30,5 @@ build_and_test release
 build_and_test sanitize
 build_and_test soft-extended
 tests/cross/run.sh
+tests/windows/installer.sh
 tests/package/run.sh

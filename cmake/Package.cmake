@@ -1,8 +1,9 @@
-# The Debian package of what `cmake --install` installs, built by
-# `cmake --workflow --preset package` into build/package.
-set(CPACK_GENERATOR DEB)
+# The packages of what `cmake --install` installs: on Linux the Debian
+# package, built by `cmake --workflow --preset package` into build/package;
+# on Windows an installer and a portable ZIP (PackageWindows.cmake).
 set(CPACK_PACKAGE_NAME pipe-head-loss)
-set(CPACK_PACKAGE_CONTACT "The Pipe Head Loss developers <developers@pipeheadloss.org>")
+set(CPACK_PACKAGE_VENDOR "The Pipe Head Loss developers")
+set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <developers@pipeheadloss.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "head loss of water in cast-iron pipes, in a window or in batch")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A calculator for the frictional head loss of water flowing through a
@@ -14,10 +15,15 @@ same to the last digit on every run.
 The window, pipe-head-loss, has its labels in Simplified Chinese. The batch
 tool, headloss, computes whole lists of pipes read from tab-separated or CSV
 files with the same calculation.]=])
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION science)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The window's captions are Chinese: without a font for them they show boxes.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
 set(CPACK_STRIP_FILES ON)
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/PackageWindows.cmake)
+else()
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION science)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  # The window's captions are Chinese: without a font for them they show boxes.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+endif()
 include(CPack)

@@ -23,6 +23,13 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-py
 # (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
 CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
 
+# The Windows installer and portable ZIP (cmake --workflow --preset
+# package-windows: CPack runs NSIS's makensis, and advzip packs the ZIP
+# tighter) and their test (tests/windows/installer.sh): the MinGW build, Wine
+# to install and run them, unzip and Python to read the ZIP and the Start-menu
+# shortcut back.
+WINDOWS_PACKAGE_PACKAGES=(nsis advancecomp g++-mingw-w64-x86-64-posix wine64 unzip python3)
+
 # Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh).
 QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev)
 
