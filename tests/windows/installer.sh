@@ -6,10 +6,11 @@
 # of that earlier installation, then for all users, must put the same files
 # in the right folder, the Start-menu shortcut to the window (when the package
 # holds the window) and the uninstall entry with its values; the installed
-# batch tool computes a row, and the installed window passes its own test
-# (see test_installed_window). Each silent uninstaller, the per-user one
-# started as a user would start it by hand, must then leave no file, no
-# shortcut and no entry of its installation, and nothing of the other's.
+# batch tool computes a row, and the installed window, started by the
+# shortcut, passes its own test (see test_installed_window). Each silent
+# uninstaller, the per-user one started as a user would start it by hand,
+# must then leave no file, no shortcut and no entry of its installation, and
+# nothing of the other's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -104,15 +105,15 @@ expect_value() {
     [ "$value" = "$expected" ] || fail "$root\\$key $name: '$value', not '$expected'"
 }
 
-# The real window's test, when the package holds the window:
-# tests/windows/installed_window.sh runs with the installed program's path
-# (a Unix path into this prefix, exported as WINEPREFIX) as its argument.
+# The installed window as a person meets it, started by the Start-menu
+# shortcut's target, under Xvfb: tests/windows/installed_window.py, with the
+# probe that reads Windows's own view of the windows (built with the tests).
 test_installed_window() {
-    local program=$1 test=tests/windows/installed_window.sh
-    [ -f "$program" ] || return 0
-    [ -x "$test" ] || fail "the package holds the window, but $test is missing"
-    "$test" "$program" || fail "$test $program"
-    echo "ok   the installed window passes $test"
+    local target=$1 probe=build/windows-mingw/tests/windows/window_probe.exe
+    cmake --build --preset windows-mingw --target window_probe >/dev/null
+    /usr/bin/python3 tests/windows/installed_window.py "$probe" "$target" "$work/window.png" ||
+        fail "the installed window under Wine"
+    echo "ok   the installed window, started by its shortcut, passes installed_window.py"
 }
 
 # Checks one installation: mode, registry root, its Windows folder and the
@@ -157,7 +158,6 @@ check_installed() {
 
     result=$(printf '100\t100\t1000\n' | "$wine" "$dir/headloss.exe")
     [ "$result" = 281.867283950617 ] || fail "$mode: installed headloss.exe: $result"
-    test_installed_window "$dir/$window"
     echo "ok   $mode: the files in $folder,$shortcut the uninstall entry under $root; headloss.exe computes"
 }
 
@@ -187,6 +187,10 @@ all_mode=(AllUsers HKLM "$(windows_variable ProgramFiles)\\$folder_name"
 
 install /CurrentUser
 check_installed "${user_mode[@]}"
+if [ -f "$work/tree/$window" ]; then
+    test_installed_window "$(python3 tests/windows/shortcut_target.py \
+        "$(unix_path "${user_mode[3]}")/$app_name.lnk")"
+fi
 # Without a mode, the installer takes the earlier installation's, over it.
 install
 check_installed "${user_mode[@]}"

@@ -4,11 +4,9 @@
 //
 //   window_probe window TITLE     left top width height normal|maximized|minimized
 //                                 of the visible top-level window with that title
-//   window_probe shortcut FILE    the target of a shell link (.lnk)
 //   window_probe decimal MARK     sets the user's decimal separator and announces
 //                                 the change to every window, as Control Panel does
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -46,28 +44,6 @@ int PrintWindow(const wchar_t* title) {
     return 0;
 }
 
-int PrintShortcutTarget(const wchar_t* file) {
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return 1;
-    IShellLinkW* link = nullptr;
-    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(&link))))
-        return 1;
-    IPersistFile* persisted = nullptr;
-    wchar_t target[MAX_PATH] = {};
-    const bool read =
-        SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&persisted))) &&
-        SUCCEEDED(persisted->Load(file, STGM_READ)) &&
-        SUCCEEDED(link->GetPath(target, MAX_PATH, nullptr, 0)) && target[0] != L'\0';
-    if (persisted) persisted->Release();
-    link->Release();
-    CoUninitialize();
-    if (!read) return 1;
-    char utf8[4 * MAX_PATH] = {};
-    WideCharToMultiByte(CP_UTF8, 0, target, -1, utf8, sizeof utf8, nullptr, nullptr);
-    std::printf("%s\n", utf8);
-    return 0;
-}
-
 int AnnounceDecimalMark(const char* mark) {
     if (!SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark)) return 1;
     DWORD_PTR answer = 0;
@@ -81,12 +57,11 @@ int AnnounceDecimalMark(const char* mark) {
 
 int wmain(int argc, wchar_t* argv[]) {
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_probe window TITLE | shortcut FILE | decimal MARK\n");
+        std::fprintf(stderr, "usage: window_probe window TITLE | decimal MARK\n");
         return 2;
     }
     const std::wstring command = argv[1];
     if (command == L"window") return PrintWindow(argv[2]);
-    if (command == L"shortcut") return PrintShortcutTarget(argv[2]);
     if (command == L"decimal") {
         char mark[8] = {};
         WideCharToMultiByte(CP_ACP, 0, argv[2], -1, mark, sizeof mark, nullptr, nullptr);
