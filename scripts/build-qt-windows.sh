@@ -16,7 +16,8 @@ source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${QT_WINDOWS_PACKAGES[@]}"
 
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
-version=$(dpkg-query -W -f='${Version}' qt6-base-dev)
+# This machine's own Qt, whatever other architectures have theirs beside it.
+version=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 
 # The build's options; changing any of them, or the compiler, makes a new
 # cache.
