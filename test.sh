@@ -3,14 +3,16 @@
 # then the test suite as shipped, under AddressSanitizer,
 # UndefinedBehaviorSanitizer and LeakSanitizer, and computing in software
 # (MPFR); the batch tool's bytes on x86-64, 64-bit ARM (qemu-user) and
-# Windows (Wine); the Windows installer and ZIP, installed, tried and
-# uninstalled under Wine; and last the Debian package, installed, tried and
-# removed.
+# Windows (Wine); the Windows program with Qt built for it from Debian's
+# source (once per machine, into ~/.cache), its tests under Wine, and its
+# installer and ZIP, installed, tried as a person would and uninstalled; and
+# last the Debian package, installed, tried and removed.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
+    "${WINDOWS_TEST_PACKAGES[@]}"
 ensure_locales
 
 jobs=$(nproc)
@@ -30,5 +32,7 @@ build_and_test release
 build_and_test sanitize
 build_and_test soft-extended
 tests/cross/run.sh
+scripts/build-qt-windows.sh >/dev/null
+build_and_test windows-mingw
 tests/windows/installer.sh
 tests/package/run.sh

@@ -13,7 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${QT_WINDOWS_PACKAGES[@]}"
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 # This machine's own Qt, whatever other architectures have theirs beside it.

@@ -23,15 +23,19 @@ TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-py
 # (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
 CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
 
-# The Windows installer and portable ZIP (cmake --workflow --preset
-# package-windows: CPack runs NSIS's makensis, and advzip packs the ZIP
-# tighter) and their test (tests/windows/installer.sh): the MinGW build, Wine
-# to install and run them, unzip and Python to read the ZIP and the Start-menu
-# shortcut back.
-WINDOWS_PACKAGE_PACKAGES=(nsis advancecomp g++-mingw-w64-x86-64-posix wine64 unzip python3)
+# Building for Windows: the MinGW-w64 compilers; Ninja and Perl to build Qt
+# from Debian's source package (scripts/build-qt-windows.sh), dpkg-dev to
+# unpack it; icotool, Pillow and rsvg-convert for the icons; NSIS's makensis
+# for the installer and advzip to pack the ZIP tighter.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev icoutils python3-pil
+                  librsvg2-bin nsis advancecomp)
 
-# Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh).
-QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev)
+# Trying the Windows programs: Wine, in a real X server with a window manager
+# for the window, with Wine's own fonts beside the Chinese one; xdotool for
+# the keys and xclip to read what was copied; unzip and Python to read the
+# ZIP, the shortcuts and the screen back.
+WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-wine
+                       fonts-wqy-microhei unzip python3 python3-pil)
 
 # Lets apt install packages of another architecture beside this machine's.
 ensure_architecture() {
