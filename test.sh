@@ -14,8 +14,19 @@ source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
     "${WINDOWS_TEST_PACKAGES[@]}"
 ensure_locales
+ensure_source_entries
 
 jobs=$(nproc)
+mkdir -p build
+
+# Qt for Windows (once per machine) builds at the lowest priority beside the
+# stages before the Windows ones, which leave a core idle much of the time.
+scripts/build-qt-windows.sh >build/qt-windows.log 2>&1 &
+qt_windows=$!
+wait_for_qt_windows() {
+    wait "$qt_windows" || { tail -n 50 build/qt-windows.log; echo "Qt for Windows failed to build"; exit 1; }
+    tail -n 2 build/qt-windows.log
+}
 
 # Configures, builds and tests one preset of CMakePresets.json in build/<preset>.
 build_and_test() {
@@ -32,7 +43,7 @@ build_and_test release
 build_and_test sanitize
 build_and_test soft-extended
 tests/cross/run.sh
-scripts/build-qt-windows.sh >/dev/null
+wait_for_qt_windows
 build_and_test windows-mingw
 tests/windows/installer.sh
 tests/package/run.sh

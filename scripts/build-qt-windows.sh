@@ -62,12 +62,7 @@ if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
     exit 0
 fi
 
-# Debian's source entries beside its binary ones, once.
-if ! apt-get source --print-uris qt6-base="$version" >/dev/null 2>&1; then
-    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    as_root apt-get update -qq
-fi
+ensure_source_entries
 
 work=$cache/qt-windows-build
 rm -rf "$work" "$prefix.partial"

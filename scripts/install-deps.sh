@@ -37,6 +37,18 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev icoutils 
 WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-wine
                        fonts-wqy-microhei unzip python3 python3-pil)
 
+# Lets apt fetch Debian's source packages: a deb-src entry beside each deb
+# one of Debian's own list, once.
+ensure_source_entries() {
+    local sources=/etc/apt/sources.list.d/debian.sources
+    [ -f "$sources" ] || return 0
+    grep -q '^Types:.*deb-src' "$sources" /etc/apt/sources.list.d/debian-src.sources 2>/dev/null &&
+        return 0
+    sed 's/^Types: deb$/Types: deb-src/' "$sources" |
+        as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
+    as_root apt-get update -qq
+}
+
 # Lets apt install packages of another architecture beside this machine's.
 ensure_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0
