@@ -26,11 +26,14 @@ CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-
 # Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh).
 QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev)
 
+# Another apt on the same machine holds the lock for a while: wait for it.
+APT_LOCK_WAIT=(-o DPkg::Lock::Timeout=900)
+
 # Lets apt install packages of another architecture beside this machine's.
 ensure_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0
     as_root dpkg --add-architecture "$1"
-    as_root apt-get update -qq
+    as_root apt-get "${APT_LOCK_WAIT[@]}" update -qq
 }
 
 ensure_packages() {
@@ -41,9 +44,9 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    as_root apt-get "${APT_LOCK_WAIT[@]}" update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${APT_LOCK_WAIT[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
 # Locales whose decimal separators the tests need: a comma, and one of more
