@@ -20,4 +20,16 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The window's captions are Chinese: without a font for them they show boxes.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
 set(CPACK_STRIP_FILES ON)
+# The package's folders and control files have the same permissions under
+# any umask.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set:
+# the build's one time (cmake/SourceDateEpoch.cmake) for a package that is
+# the same bytes on every build of the same commit.
+if(HEADLOSS_SOURCE_DATE_EPOCH)
+  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
+       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
+endif()
 include(CPack)
