@@ -19,9 +19,14 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
                clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian)
 
-# The cross builds and what runs them here: 64-bit ARM Linux under qemu-user
-# (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
-CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
+# 64-bit ARM Linux, cross-built and run here under qemu-user: MPFR, and Qt 6
+# Widgets with the OpenGL headers it names, for arm64 through multiarch
+# (after ensure_architecture arm64), beside this machine's own.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 qt6-base-dev:arm64 libgl-dev:arm64)
+
+# The cross builds and what runs them here: 64-bit ARM Linux, and 64-bit
+# Windows under Wine.
+CROSS_PACKAGES=("${ARM64_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine64)
 
 # Qt for Windows, built from Debian's source package (scripts/build-qt-windows.sh).
 QT_WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev)
