@@ -31,6 +31,7 @@ set(CPACK_STRIP_FILES ON)
 # The package's folders and control files have the same permissions under
 # any umask.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageMembers.cmake)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set:
 # the build's one time (cmake/SourceDateEpoch.cmake) for a package that is
