@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # Builds the program and runs every test: each fuzz target for a few seconds,
 # then the test suite as shipped, under AddressSanitizer,
-# UndefinedBehaviorSanitizer and LeakSanitizer, and computing in software
-# (MPFR); the batch tool's bytes on x86-64, 64-bit ARM (qemu-user) and
-# Windows (Wine); the Windows program with Qt built for it from Debian's
-# source (once per machine, into ~/.cache), its tests under Wine, and its
-# installer and ZIP, installed, tried as a person would and uninstalled; and
-# last the Debian package, installed, tried and removed.
+# UndefinedBehaviorSanitizer and LeakSanitizer, computing in software (MPFR),
+# and built for 64-bit ARM and run under qemu-user; the batch tool's bytes on
+# x86-64, 64-bit ARM (qemu-user) and Windows (Wine); the Windows program with
+# Qt built for it from Debian's source (once per machine, into ~/.cache), its
+# tests under Wine, and its installer and ZIP, installed, tried as a person
+# would and uninstalled; and last the Debian packages for amd64 and arm64,
+# each installed, tried and removed, and the amd64 package built twice from
+# the last commit to the same bytes.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
-    "${WINDOWS_TEST_PACKAGES[@]}"
+ensure_architecture arm64
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
+    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 ensure_locales
 ensure_source_entries
 
@@ -42,8 +45,11 @@ fuzz/run.sh 5
 build_and_test release
 build_and_test sanitize
 build_and_test soft-extended
+build_and_test aarch64-linux
 tests/cross/run.sh
 wait_for_qt_windows
 build_and_test windows-mingw
 tests/windows/installer.sh
 tests/package/run.sh
+tests/package/run.sh arm64
+tests/package/reproducible.sh

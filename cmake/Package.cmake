@@ -21,9 +21,30 @@ if(WIN32)
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  # A cross build's package is for its target, not for this machine: Debian's
+  # name of the architecture of its multiarch triplet.
+  if(CMAKE_CROSSCOMPILING AND CMAKE_LIBRARY_ARCHITECTURE)
+    execute_process(COMMAND dpkg-architecture --host-type ${CMAKE_LIBRARY_ARCHITECTURE}
+                            --query DEB_HOST_ARCH
+                    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+  endif()
   set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's captions are Chinese: without a font for them they show boxes.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+  # The package's folders and control files have the same permissions under
+  # any umask.
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageMembers.cmake)
+  set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+  # CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set:
+  # the build's one time (cmake/SourceDateEpoch.cmake) for a package that is
+  # the same bytes on every build of the same commit.
+  if(HEADLOSS_SOURCE_DATE_EPOCH)
+    file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
+         CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
+    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
+  endif()
 endif()
 include(CPack)

@@ -15,13 +15,20 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 # read the window, locales with other decimal separators, clang for fuzzing
 # and llvm-symbolizer for readable reports of its findings, Python's csv
 # module to read the batch tool's tables back, and the validators of the
-# desktop entry, the AppStream metadata and the package.
+# desktop entry, the AppStream metadata and the package; git to build the
+# last commit again elsewhere and diffoscope to show where two builds differ.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
-               clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian)
+               clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian
+               git diffoscope)
 
-# The cross builds and what runs them here: 64-bit ARM Linux under qemu-user
-# (MPFR for arm64 through multiarch), 64-bit Windows under Wine.
-CROSS_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 g++-mingw-w64-x86-64-posix wine64)
+# 64-bit ARM Linux, cross-built and run here under qemu-user: MPFR, and Qt 6
+# Widgets with the OpenGL headers it names, for arm64 through multiarch
+# (after ensure_architecture arm64), beside this machine's own.
+ARM64_PACKAGES=(g++-aarch64-linux-gnu qemu-user libmpfr-dev:arm64 qt6-base-dev:arm64 libgl-dev:arm64)
+
+# The cross builds and what runs them here: 64-bit ARM Linux, and 64-bit
+# Windows under Wine.
+CROSS_PACKAGES=("${ARM64_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine64)
 
 # Building for Windows: the MinGW-w64 compilers; Ninja and Perl to build Qt
 # from Debian's source package (scripts/build-qt-windows.sh), dpkg-dev to
@@ -49,11 +56,14 @@ ensure_source_entries() {
     as_root apt-get update -qq
 }
 
+# Another apt on the same machine holds the lock for a while: wait for it.
+APT_LOCK_WAIT=(-o DPkg::Lock::Timeout=900)
+
 # Lets apt install packages of another architecture beside this machine's.
 ensure_architecture() {
     dpkg --print-foreign-architectures | grep -qx "$1" && return 0
     as_root dpkg --add-architecture "$1"
-    as_root apt-get update -qq
+    as_root apt-get "${APT_LOCK_WAIT[@]}" update -qq
 }
 
 ensure_packages() {
@@ -64,9 +74,9 @@ ensure_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
     echo "Installing: ${missing[*]}"
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-        "${missing[@]}"
+    as_root apt-get "${APT_LOCK_WAIT[@]}" update -qq
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get "${APT_LOCK_WAIT[@]}" install -y -qq \
+        --no-install-recommends "${missing[@]}"
 }
 
 # Locales whose decimal separators the tests need: a comma, and one of more

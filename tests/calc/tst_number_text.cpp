@@ -151,13 +151,13 @@ void TestNumberText::formatsValues_data() {
     QTest::newRow("18-digit tie to even, up") << 123456789012345499.5L << "1.23456789012346E17";
     QTest::newRow("18-digit tie to even, down") << 123456789012345498.5L << "1.23456789012345E17";
     QTest::newRow("extended just above the largest double")
-        << std::nextafter((long double)DBL_MAX, LDBL_MAX) << "1.79769313486232E308";
+        << NextExtendedUp((long double)DBL_MAX) << "1.79769313486232E308";
     QTest::newRow("zero") << 0.0L << "0";
     QTest::newRow("negative zero") << -0.0L << "0";
     QTest::newRow("subnormal double")
         << (long double)4.54540394173947e-322 << "4.54540394173947E-322";
-    QTest::newRow("extended subnormal") << std::numeric_limits<long double>::denorm_min() << "0";
-    QTest::newRow("extended maximum") << LDBL_MAX << "1.18973149535723E4932";
+    QTest::newRow("extended subnormal") << ExtendedDenormMin() << "0";
+    QTest::newRow("extended maximum") << ExtendedMax() << "1.18973149535723E4932";
     QTest::newRow("smallest normal extended") << LDBL_MIN << "3.36210314311209E-4932";
     QTest::newRow("infinity") << std::numeric_limits<long double>::infinity() << "INF";
     QTest::newRow("negative infinity") << -std::numeric_limits<long double>::infinity() << "-INF";

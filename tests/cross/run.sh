@@ -52,7 +52,7 @@ for mark in . ,; do
     option=(--decimal-mark "$mark")
     run "x86-64-$label" "$rows" build/release/tools/headloss "${option[@]}"
     run "mpfr-$label" "$rows" build/soft-extended/tools/headloss "${option[@]}"
-    run "aarch64-$label" "$rows" qemu-aarch64 -L /usr/aarch64-linux-gnu \
+    run "aarch64-$label" "$rows" qemu-aarch64 \
         build/aarch64-linux/tools/headloss "${option[@]}"
     run "windows-$label" "$rows" /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe \
         "${option[@]}"

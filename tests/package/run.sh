@@ -5,27 +5,48 @@
 # computes and closes, the installed batch tool computes a row found on the
 # PATH, and purging it leaves nothing of it under /usr.
 # Installs and removes the package as root, or through sudo.
+#
+# Usage: tests/package/run.sh [ARCHITECTURE]
+# This machine's architecture by default; arm64 cross-builds the 64-bit ARM
+# package, installs it beside the amd64 libraries through multiarch and runs
+# its programs under qemu-user. Two architectures' packages hold the same
+# paths, so each run installs and purges its own.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
+architecture=${1:-$(dpkg --print-architecture)}
+preset=package
+emulator=()
+if [ "$architecture" != "$(dpkg --print-architecture)" ]; then
+    preset=package-$architecture
+    case $architecture in
+        arm64)
+            ensure_architecture arm64
+            ensure_packages "${ARM64_PACKAGES[@]}"
+            emulator=(qemu-aarch64)
+            ;;
+        *) echo "No package for $architecture" >&2; exit 2 ;;
+    esac
+fi
+
 fail() {
-    echo "FAIL $*" >&2
+    echo "FAIL $architecture: $*" >&2
     exit 1
 }
 
-rm -f build/package/*.deb
+rm -f "build/$preset"/*.deb
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-    cmake --workflow --preset package >/dev/null
-deb=$(echo build/package/*.deb)
+    cmake --workflow --preset "$preset" >/dev/null
+deb=$(echo "build/$preset"/*_"$architecture".deb)
 package=$(dpkg-deb --field "$deb" Package)
 version=$(dpkg-deb --field "$deb" Version)
 
-desktop-file-validate build/package/data/*.desktop
-appstreamcli validate --no-net build/package/data/*.metainfo.xml >/dev/null
+desktop-file-validate "build/$preset"/data/*.desktop
+appstreamcli validate --no-net "build/$preset"/data/*.metainfo.xml >/dev/null
 lintian --fail-on error "$deb" 2> >(grep -v "root privileges" >&2)
-echo "ok   validators and lintian"
+echo "ok   $architecture: validators and lintian"
 
 # Removes the package when anything below fails, so no run leaves it behind.
 purge() { as_root apt-get purge -y -qq "$package" >/dev/null; }
@@ -34,13 +55,16 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev
 installed=$(dpkg --listfiles "$package" | grep '^/usr/')
 
 # Without a display: --version needs none, and names the package's version.
-answer=$(env -u DISPLAY -u WAYLAND_DISPLAY pipe-head-loss --version | head -n 1)
+# A foreign architecture's programs run through the emulator.
+window=$(command -v pipe-head-loss)
+answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$window" --version | head -n 1)
 [ "$answer" = "pipe-head-loss (Pipe head loss) $version" ] || fail "--version: $answer"
-dbus-run-session -- /usr/bin/python3 tests/ui/real_window.py /usr/bin/pipe-head-loss
+dbus-run-session -- /usr/bin/python3 tests/ui/real_window.py --emulator="${emulator[*]}" \
+    /usr/bin/pipe-head-loss
 [ "$(command -v headloss)" = /usr/bin/headloss ] || fail "headloss on the PATH: $(command -v headloss)"
-result=$(printf '100\t100\t1000\n' | headloss)
+result=$(printf '100\t100\t1000\n' | "${emulator[@]}" "$(command -v headloss)")
 [ "$result" = 281.867283950617 ] || fail "headloss: $result"
-echo "ok   installed: the window and headloss compute"
+echo "ok   $architecture installed: the window and headloss compute"
 
 trap - EXIT
 purge
@@ -50,4 +74,4 @@ left=$(while read -r path; do [ ! -e "$path" ] || echo "$path"; done <<<"$instal
 shared=$(xargs --no-run-if-empty dpkg --search <<<"$left" 2>/dev/null | sed 's/^.*: //' || true)
 traces=$(comm -23 <(sort <<<"$left") <(sort <<<"$shared") | sed '/^$/d')
 [ -z "$traces" ] || fail "left after purging: $traces"
-echo "ok   purged without a trace"
+echo "ok   $architecture purged without a trace"

@@ -6,17 +6,28 @@ window manager and the accessibility bus, then the program. Keys and clicks
 go through xdotool; what the window shows is read back through AT-SPI and
 the X server (xprop, xwininfo). Every wait is a bounded poll.
 
-Usage: real_window.py PROGRAM
+Usage: real_window.py [--emulator COMMAND] PROGRAM
+
+With --emulator the program runs through COMMAND (such as qemu-aarch64 for a
+64-bit ARM build on this machine), and every wait may take five times longer.
 """
 
+import argparse
 import os
 import re
 import select
+import shlex
 import subprocess
 import sys
 import time
 
-PROGRAM = sys.argv[1]
+_arguments = argparse.ArgumentParser()
+_arguments.add_argument("--emulator", default="")
+_arguments.add_argument("program")
+_options = _arguments.parse_args()
+PROGRAM = _options.program
+EMULATOR = shlex.split(_options.emulator)
+SLOWDOWN = 5 if EMULATOR else 1
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
 RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 
@@ -34,8 +45,9 @@ def start(argv, **kwargs):
 
 
 def poll(what, probe, timeout=20.0):
-    """Returns probe()'s first true value, or fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
+    """Returns probe()'s first true value, or fails after timeout seconds
+    (times the emulator's slowdown)."""
+    deadline = time.monotonic() + timeout * SLOWDOWN
     while True:
         value = probe()
         if value:
@@ -98,7 +110,7 @@ def start_desktop():
 def start_program():
     environment = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1",
                        LC_ALL="C.UTF-8")
-    return start([PROGRAM], env=environment)
+    return start(EMULATOR + [PROGRAM], env=environment)
 
 
 def window_named(name):

@@ -1,0 +1,28 @@
+# The one time that a build writes into what it makes (the manual pages' date,
+# the times of the files in the Debian package), so that the same sources
+# give the same bytes whenever and wherever they are built: SOURCE_DATE_EPOCH
+# when the builder sets it, as Debian's tools do, otherwise the time of the
+# last commit. Sets HEADLOSS_SOURCE_DATE_EPOCH, empty outside a git checkout
+# without the variable.
+set(HEADLOSS_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(HEADLOSS_SOURCE_DATE_EPOCH STREQUAL "")
+  find_package(Git QUIET)
+  if(GIT_FOUND)
+    execute_process(COMMAND ${GIT_EXECUTABLE} log -1 --format=%ct
+                    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+                    OUTPUT_VARIABLE HEADLOSS_SOURCE_DATE_EPOCH
+                    OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+  endif()
+endif()
+if(NOT HEADLOSS_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
+  message(STATUS "Neither SOURCE_DATE_EPOCH nor a git commit: the build's time stamps are its own")
+  set(HEADLOSS_SOURCE_DATE_EPOCH "")
+endif()
+
+# help2man dates the manual pages, and rcc stamps the resources with their
+# files' times, unless SOURCE_DATE_EPOCH says otherwise: every custom command
+# runs with it.
+if(HEADLOSS_SOURCE_DATE_EPOCH)
+  set_property(DIRECTORY PROPERTY RULE_LAUNCH_CUSTOM
+               "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${HEADLOSS_SOURCE_DATE_EPOCH}")
+endif()

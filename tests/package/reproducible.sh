@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The Debian package is the same bytes however it is built: the last commit
+# is cloned twice, into folders of different paths and depths, and each
+# clone builds the amd64 package with the workflow preset, one after the
+# other, the first under umask 022 and the second under umask 077. The two
+# packages must be byte for byte the same; where they are not, diffoscope
+# shows what differs. What is not committed is not compared: it would not
+# ship.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/install-deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+first=$scratch/pipe-head-loss
+second=$scratch/another/folder/for/the/second/build
+mkdir -p "$(dirname "$second")"
+
+# Builds the package of the last commit in a new clone, under a umask.
+build() {
+    local folder=$1 mask=$2
+    git clone --quiet --no-local --no-hardlinks "$PWD" "$folder"
+    (
+        umask "$mask"
+        cd "$folder"
+        CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
+            cmake --workflow --preset package >/dev/null
+    )
+    echo "$folder"/build/package/*.deb
+}
+
+one=$(build "$first" 022)
+two=$(build "$second" 077)
+if ! cmp "$one" "$two"; then
+    diffoscope --no-progress "$one" "$two" || true
+    echo "FAIL the package differs between two builds of $(git rev-parse --short HEAD)" >&2
+    exit 1
+fi
+echo "ok   two builds of $(git rev-parse --short HEAD), the same bytes: $(sha256sum <"$one" | cut -c1-16)… $(basename "$one")"
