@@ -3,7 +3,6 @@ include_guard(GLOBAL)
 # information that Explorer shows, the application manifest, and for the
 # window its icons. The data lives in data/windows/; here it is filled in.
 include(${CMAKE_CURRENT_LIST_DIR}/SvgIcon.cmake)
-set(HEADLOSS_WINDOWS_DATA ${PROJECT_SOURCE_DIR}/data/windows)
 
 # The icons of the window, from the drawings the other platforms use:
 #   MAINICON - the window's own 32 x 32 image in 16 colours (ui/mainicon.xpm);
@@ -58,11 +57,12 @@ function(add_windows_resources target)
     add_windows_icons()
     set(HEADLOSS_RC_MAIN_ICON ${HEADLOSS_MAIN_ICON})
     set(HEADLOSS_RC_APP_ICON ${HEADLOSS_APP_ICON})
+    set(HEADLOSS_APP_ICON ${HEADLOSS_APP_ICON} PARENT_SCOPE)
   endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
   set(HEADLOSS_RC_MANIFEST ${dir}/${target}.manifest)
-  configure_file(${HEADLOSS_WINDOWS_DATA}/program.manifest.in ${HEADLOSS_RC_MANIFEST} @ONLY)
-  configure_file(${HEADLOSS_WINDOWS_DATA}/program.rc.in ${dir}/${target}.rc @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/program.manifest.in ${HEADLOSS_RC_MANIFEST} @ONLY)
+  configure_file(${PROJECT_SOURCE_DIR}/data/windows/program.rc.in ${dir}/${target}.rc @ONLY)
   target_sources(${target} PRIVATE ${dir}/${target}.rc)
   if(ARG_WINDOW)
     set_source_files_properties(${dir}/${target}.rc PROPERTIES

@@ -4,10 +4,9 @@
 #include "errors.h"
 #include "float_mode.h"
 #include "head_loss.h"
+#include "process_memory.h"
 #include "store_order.h"
 
-#include <malloc.h>
-#include <unistd.h>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -16,18 +15,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#if defined(__SANITIZE_ADDRESS__)
-#define HEADLOSS_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define HEADLOSS_ASAN 1
-#endif
-#endif
-#ifdef HEADLOSS_ASAN
-// From the sanitizer runtime; GCC does not ship its header.
-extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
-#endif
 
 namespace {
 
@@ -105,27 +92,6 @@ std::string RunAndCheck(const Case& c, const double* values) {
     if (c.stored > 3 && CalcState.PiValue != 3.1415926) return where("PiValue");
     return {};
 }
-
-// Bytes the program holds: the allocator's live total (under AddressSanitizer
-// its own count, since its quarantine keeps freed blocks resident).
-std::size_t LiveHeapBytes() {
-#ifdef HEADLOSS_ASAN
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
-}
-
-#ifndef HEADLOSS_ASAN
-std::size_t ResidentBytes() {
-    long pages = 0, resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<std::size_t>(resident) * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-}
-#endif
 
 }  // namespace
 

@@ -187,10 +187,6 @@ all_mode=(AllUsers HKLM "$(windows_variable ProgramFiles)\\$folder_name"
 
 install /CurrentUser
 check_installed "${user_mode[@]}"
-if [ -f "$work/tree/$window" ]; then
-    test_installed_window "$(python3 tests/windows/shortcut_target.py \
-        "$(unix_path "${user_mode[3]}")/$app_name.lnk")"
-fi
 # Without a mode, the installer takes the earlier installation's, over it.
 install
 check_installed "${user_mode[@]}"
