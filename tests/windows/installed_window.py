@@ -55,7 +55,11 @@ def poll(what, probe, timeout=30.0):
 
 
 def output(*argv, **kwargs):
-    result = subprocess.run(argv, capture_output=True, text=True, **kwargs)
+    """A command's output, or "" when it fails or has not ended in 20 s."""
+    try:
+        result = subprocess.run(argv, capture_output=True, text=True, timeout=20, **kwargs)
+    except subprocess.TimeoutExpired:
+        return ""
     return result.stdout.strip() if result.returncode == 0 else ""
 
 
