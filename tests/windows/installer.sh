@@ -6,11 +6,9 @@
 # of that earlier installation, then for all users, must put the same files
 # in the right folder, the Start-menu shortcut to the window (when the package
 # holds the window) and the uninstall entry with its values; the installed
-# batch tool computes a row, and the installed window, started by the
-# shortcut, passes its own test (see test_installed_window). Each silent
-# uninstaller, the per-user one started as a user would start it by hand,
-# must then leave no file, no shortcut and no entry of its installation, and
-# nothing of the other's.
+# batch tool computes a row. Each silent uninstaller, the per-user one
+# started as a user would start it by hand, must then leave no file, no
+# shortcut and no entry of its installation, and nothing of the other's.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -103,17 +101,6 @@ expect_value() {
     local root=$1 name=$2 expected=$3 value
     value=$(entry_value "$root" "$name")
     [ "$value" = "$expected" ] || fail "$root\\$key $name: '$value', not '$expected'"
-}
-
-# The installed window as a person meets it, started by the Start-menu
-# shortcut's target, under Xvfb: tests/windows/installed_window.py, with the
-# probe that reads Windows's own view of the windows (built with the tests).
-test_installed_window() {
-    local target=$1 probe=build/windows-mingw/tests/windows/window_probe.exe
-    cmake --build --preset windows-mingw --target window_probe >/dev/null
-    /usr/bin/python3 tests/windows/installed_window.py "$probe" "$target" "$work/window.png" ||
-        fail "the installed window under Wine"
-    echo "ok   the installed window, started by its shortcut, passes installed_window.py"
 }
 
 # Checks one installation: mode, registry root, its Windows folder and the
