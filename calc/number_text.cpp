@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "decimal_mark.h"
 #include "errors.h"
@@ -131,12 +132,58 @@ std::optional<Ext> ShortValue(const NumberParts& parts) {
     return parts.negative ? -value : value;
 }
 
+// No number halfway between two extended values, where rounding turns, has
+// more than 11,516 significant digits (an odd multiple of 2^-16446 below
+// 2^66). Past that many, a text's digits only say whether it lies above the
+// cut, so its first kDecisiveDigits and a final 1 for any non-zero rest
+// round to the same value. The C libraries' reading may take time quadratic
+// in the digits (MinGW-w64's does); cut, a pasted page of them stays fast.
+constexpr std::size_t kDecisiveDigits = 12000;
+
+// The digits of integer and fraction as one sequence.
+class AllDigits {
+  public:
+    explicit AllDigits(const NumberParts& parts)
+        : integer_(parts.integerDigits), fraction_(parts.fractionDigits) {}
+    std::size_t size() const { return integer_.size() + fraction_.size(); }
+    char operator[](std::size_t i) const {
+        return i < integer_.size() ? integer_[i] : fraction_[i - integer_.size()];
+    }
+
+  private:
+    std::string_view integer_, fraction_;
+};
+
+// Spells a text of more than kDecisiveDigits significant digits as
+// "-0.<the first kDecisiveDigits of them>[1]e<exponent>", or nothing for a
+// shorter one.
+std::optional<std::string> SpellCut(const NumberParts& parts) {
+    const AllDigits digits(parts);
+    std::size_t first = 0;
+    while (first < digits.size() && digits[first] == '0') ++first;
+    if (digits.size() - first <= kDecisiveDigits) return std::nullopt;
+
+    std::string spelling = parts.negative ? "-0." : "0.";
+    const std::size_t cut = first + kDecisiveDigits;
+    for (std::size_t i = first; i < cut; ++i) spelling += digits[i];
+    for (std::size_t i = cut; i < digits.size(); ++i) {
+        if (digits[i] != '0') {
+            spelling += '1';
+            break;
+        }
+    }
+    const long long exponent = static_cast<long long>(parts.integerDigits.size()) -
+                               static_cast<long long>(first) + parts.exponent;
+    return spelling + 'e' + std::to_string(exponent);
+}
+
 // The nearest extended value, or nothing beyond the extended range. Long
 // texts go to the arithmetic's own conversion; those as people type them are
 // spelled on the stack, only very long ones need the heap.
 template <class Ext>
 std::optional<Ext> ValueOf(const NumberParts& parts) {
     if (const std::optional<Ext> value = ShortValue<Ext>(parts)) return value;
+    if (const std::optional<std::string> cut = SpellCut(parts)) return Ext::FromDecimal(cut->c_str());
     const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 16;
     std::array<char, 80> onStack;
     std::string onHeap;

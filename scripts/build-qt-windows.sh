@@ -36,8 +36,9 @@ options=(
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
-    # Windows draws its fonts itself (GDI and DirectWrite).
-    -DFEATURE_freetype=OFF
+    # The windows plugin draws with GDI and DirectWrite; FreeType is there
+    # for the offscreen plugin of the tests, which Qt builds only with it.
+    -DFEATURE_freetype=ON
     # Debian's source has no Wintab, and MinGW no wintab.h.
     -DFEATURE_tabletevent=OFF
     # The windows plugin's DirectWrite font database is built only with
@@ -46,7 +47,7 @@ options=(
     # The bundled third-party libraries, built into the DLLs.
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_harfbuzz=OFF
-    -DFEATURE_system_png=OFF
+    -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 key=$(printf '%s\n' "${options[@]}" "$compiler" | sha256sum | cut -c1-12)

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "raw_io.h"
+
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
@@ -25,7 +27,7 @@ void Output::Flush() {
     while (!pending.empty()) {
         const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && errno == EPIPE) throw OutputClosed{};
+        if (written < 0 && ReaderWentAway()) throw OutputClosed{};
         if (written < 0)
             throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
         pending.remove_prefix(static_cast<std::size_t>(written));

@@ -11,6 +11,9 @@
 int OpenForReading(const std::string& path);
 
 // Readies standard input and output for bytes as they are, and lets a reader
-// that goes away show up as EPIPE on the next write, where the run ends
-// quietly, instead of as a signal in the middle of it.
+// that goes away show up as a failed write, where the run ends quietly,
+// instead of as a signal in the middle of it.
 void PrepareStandardStreams();
+
+// Whether the write that just failed found its reader gone (a closed pipe).
+bool ReaderWentAway();

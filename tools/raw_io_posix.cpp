@@ -1,6 +1,7 @@
 #include "raw_io.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <csignal>
 
 int OpenForReading(const std::string& path) {
@@ -9,4 +10,8 @@ int OpenForReading(const std::string& path) {
 
 void PrepareStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+bool ReaderWentAway() {
+    return errno == EPIPE;
 }

@@ -64,6 +64,19 @@ void TestNumberText::parsesNumbers_data() {
     QTest::newRow("long integer")
         << "123456789012345678901234567890123456789012345678901234567890"
         << 123456789012345678901234567890123456789012345678901234567890.0L;
+
+    // 1 + 2^-64, halfway between 1 and the next extended value: a digit
+    // thousands of places further decides between them.
+    const QString halfway = "1.0000000000000000000542101086242752217003726400434970855712890625";
+    const QString zeros(20000, '0');
+    QTest::newRow("halfway, then zeros") << halfway + zeros << 1.0L;
+    QTest::newRow("halfway, then a digit far after") << halfway + zeros + "1" << 1.0L + 0x1p-63L;
+    QTest::newRow("halfway across the mark, then a digit far after")
+        << "10.000000000000000000542101086242752217003726400434970855712890625" + zeros + "1e-1"
+        << 1.0L + 0x1p-63L;
+    QTest::newRow("below halfway by a digit far after")
+        << "1.0000000000000000000542101086242752217003726400434970855712890624" + QString(20000, '9')
+        << 1.0L;
 }
 
 void TestNumberText::parsesNumbers() {
@@ -98,6 +111,7 @@ void TestNumberText::rejectsTexts_data() {
     QTest::newRow("not a number") << "NAN";
     QTest::newRow("beyond the extended range") << "1E4933";
     QTest::newRow("digit left after the exponent") << "1E5000";
+    QTest::newRow("integer of 13,000 digits") << "1" + QString(13000, '0');
     QTest::newRow("digit left after a negative exponent") << "1E-5000";
     QTest::newRow("percent") << "5%";
     QTest::newRow("format directive") << "%s%n";

@@ -2,6 +2,8 @@
 
 // The user's regional settings, set as each platform keeps them, for tests
 // of the decimal separator that the program reads from them.
-enum class Region { FullStop, German };
+// LongSeparator: a separator of more than one byte, which the program does
+// not take.
+enum class Region { FullStop, German, LongSeparator };
 
 void UseRegion(Region region);

@@ -5,5 +5,8 @@
 
 // The numeric locale that the environment names.
 void UseRegion(Region region) {
-    qputenv("LC_ALL", QByteArray(region == Region::German ? "de_DE.UTF-8" : "C.UTF-8"));
+    const char* locale = region == Region::German          ? "de_DE.UTF-8"
+                         : region == Region::LongSeparator ? "ps_AF.UTF-8"  // U+066B
+                                                           : "C.UTF-8";
+    qputenv("LC_ALL", QByteArray(locale));
 }

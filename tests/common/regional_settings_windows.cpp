@@ -4,5 +4,8 @@
 
 // The separator of the user's own settings, as Control Panel writes it.
 void UseRegion(Region region) {
-    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, region == Region::German ? "," : ".");
+    const char* separator = region == Region::German          ? ","
+                            : region == Region::LongSeparator ? ",,"
+                                                              : ".";
+    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator);
 }

@@ -4,6 +4,8 @@
 #include <QProcessEnvironment>
 #include <QtTest>
 
+#include "regional_settings.h"
+
 // One run of the batch tool: what it wrote and how it ended. A crash ends
 // with the exit code -1, which no expected status matches.
 struct ToolRun {
@@ -12,22 +14,27 @@ struct ToolRun {
     int exitCode = -1;
 };
 
-// Runs the tool with the arguments and the input on its standard input, in
-// the C locale unless the caller names another.
+// Runs the tool with the arguments and the input on its standard input,
+// under regional settings with a full stop unless the caller names others.
 inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
-                       const QString& locale = "C.UTF-8") {
+                       Region region = Region::FullStop) {
+    UseRegion(region);
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LANG");
     environment.remove("LC_NUMERIC");
-    environment.insert("LC_ALL", locale);
     process.setProcessEnvironment(environment);
     process.start(HEADLOSS_TOOL, arguments);
     if (!process.waitForStarted()) qFatal("cannot start %s", HEADLOSS_TOOL);
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) qFatal("%s did not finish", HEADLOSS_TOOL);
+    UseRegion(Region::FullStop);
     const bool crashed = process.exitStatus() != QProcess::NormalExit;
-    return {process.readAllStandardOutput(), process.readAllStandardError(),
-            crashed ? -1 : process.exitCode()};
+    QByteArray err = process.readAllStandardError();
+#ifdef Q_OS_WIN
+    // Standard error is a text stream, whose lines Windows ends with CR LF.
+    err.replace("\r\n", "\n");
+#endif
+    return {process.readAllStandardOutput(), err, crashed ? -1 : process.exitCode()};
 }

@@ -94,8 +94,14 @@ void TestToolExit::endsWithStatus_data() {
         << QStringList{good, missing} << QByteArray() << goodLine
         << "headloss: cannot open '" + missing.toUtf8() + "': No such file or directory\n"
         << 2;
+    // A folder opens as a file on POSIX systems, and only reading it fails.
+#ifdef Q_OS_WIN
+    const QByteArray folderStep = "open";
+#else
+    const QByteArray folderStep = "read";
+#endif
     QTest::newRow("directory") << QStringList{dir_.path()} << QByteArray() << QByteArray()
-                               << "headloss: cannot read '" + dir_.path().toUtf8() +
+                               << "headloss: cannot " + folderStep + " '" + dir_.path().toUtf8() +
                                       "': Is a directory\n"
                                << 2;
     QTest::newRow("unknown option") << QStringList{"--bogus", good} << QByteArray() << QByteArray()
@@ -157,9 +163,9 @@ void TestToolExit::printsHelp() {
     QCOMPARE(run.exitCode, 0);
 }
 
-// A locale may make the delimiter the decimal mark, too.
+// The regional settings may make the delimiter the decimal mark, too.
 void TestToolExit::delimiterMeetsTheLocaleDecimalMark() {
-    const ToolRun run = RunTool({"--csv", "--delimiter", ","}, {}, "de_DE.UTF-8");
+    const ToolRun run = RunTool({"--csv", "--delimiter", ","}, {}, Region::German);
 
     QCOMPARE(run.err, SameAsDecimalMark(','));
     QCOMPARE(run.exitCode, 2);
@@ -194,10 +200,16 @@ void TestToolExit::printsVersion() {
 // while the tool still has much to write: it stops without a word and
 // without a crash.
 void TestToolExit::closedPipeEndsQuietly() {
+#ifdef Q_OS_WIN
+    // Seen under Wine: a pipe that QProcess makes between two programs takes
+    // all the tool writes after its reader has gone. The Windows tool meets a
+    // closed pipe in a shell's pipeline instead (tests/windows/closed_pipe.sh).
+    QSKIP("QProcess's pipe between programs stays open after its reader leaves");
+#endif
     QProcess tool, head;
     tool.setStandardOutputProcess(&head);
     tool.start(HEADLOSS_TOOL, QStringList{});
-    head.start("head", {"-n", "1"});
+    head.start(FIRST_LINE, QStringList{});
     QVERIFY(tool.waitForStarted() && head.waitForStarted());
     tool.write(QByteArray("100\t100\t1000\n").repeated(50000));
     tool.closeWriteChannel();

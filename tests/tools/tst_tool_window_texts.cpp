@@ -69,25 +69,25 @@ void TestToolWindowTexts::fileOfRowsMatchesRowByRow() {
 }
 
 void TestToolWindowTexts::followsTheLocaleDecimalMark_data() {
-    QTest::addColumn<QString>("locale");
+    QTest::addColumn<Region>("region");
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QByteArray>("line");
 
     QTest::newRow("comma accepted")
-        << "de_DE.UTF-8" << QByteArray("36\t100,0\t1000\n") << QByteArray("36,5299999999999\n");
+        << Region::German << QByteArray("36\t100,0\t1000\n") << QByteArray("36,5299999999999\n");
     QTest::newRow("full stop rejected under a comma")
-        << "de_DE.UTF-8" << QByteArray("36\t100.0\t1000\n")
+        << Region::German << QByteArray("36\t100.0\t1000\n")
         << QByteArray("error\t'100.0' is not a valid floating point value.\n");
     QTest::newRow("separator of more than one byte gives a full stop")
-        << "ps_AF.UTF-8" << QByteArray("36\t100.0\t1000\n") << QByteArray("36.5299999999999\n");
+        << Region::LongSeparator << QByteArray("36\t100.0\t1000\n") << QByteArray("36.5299999999999\n");
 }
 
 void TestToolWindowTexts::followsTheLocaleDecimalMark() {
-    QFETCH(QString, locale);
+    QFETCH(Region, region);
     QFETCH(QByteArray, row);
     QFETCH(QByteArray, line);
 
-    QCOMPARE(RunTool({}, row, locale).out, line);
+    QCOMPARE(RunTool({}, row, region).out, line);
 }
 
 QTEST_GUILESS_MAIN(TestToolWindowTexts)
