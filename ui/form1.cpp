@@ -7,7 +7,7 @@
 #include "design_fonts.h"
 #include "head_loss.h"
 #include "label_fit.h"
-#include "outer_size.h"
+#include "outer_frame.h"
 #include "report_error.h"
 
 TForm1* Form1 = nullptr;
@@ -16,8 +16,7 @@ namespace {
 
 // Where the window stands and how large it is, frame and caption bar
 // included, at every start.
-constexpr QPoint kFramePosition(362, 183);
-constexpr QSize kOuterSize(348, 369);
+constexpr QRect kOuterFrame(362, 183, 348, 369);
 
 }  // namespace
 
@@ -26,8 +25,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ApplyDesignFonts(this);
     FitLabelsToCaptions(this);
     ApplySystemColours();
-    move(kFramePosition);
-    new OuterSize(this, kOuterSize);
+    PlaceOuterFrame(this, kOuterFrame);
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     Edit1->setFocus();

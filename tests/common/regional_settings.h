@@ -7,3 +7,8 @@
 enum class Region { FullStop, German, LongSeparator };
 
 void UseRegion(Region region);
+
+// Announces a change of the settings to the running program as the platform
+// does, for it to read them again; the program sees it once its events are
+// processed.
+void AnnounceRegionChange();

@@ -9,3 +9,11 @@ void UseRegion(Region region) {
                                                               : ".";
     SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator);
 }
+
+// What Control Panel broadcasts to every top-level window once it has
+// written the settings, here to this program's thread.
+void AnnounceRegionChange() {
+    static const wchar_t section[] = L"intl";
+    PostThreadMessageW(GetCurrentThreadId(), WM_SETTINGCHANGE, 0,
+                       reinterpret_cast<LPARAM>(section));
+}

@@ -60,8 +60,8 @@ class TestApplication : public QObject {
         QFETCH(Region, region);
         QFETCH(char, mark);
         UseRegion(region);
-        QEvent change(QEvent::LocaleChange);
-        QCoreApplication::sendEvent(Application, &change);
+        AnnounceRegionChange();
+        QCoreApplication::processEvents();
         UseRegion(Region::FullStop);
         QCOMPARE(DecimalMark(), mark);
     }
