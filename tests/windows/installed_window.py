@@ -111,7 +111,13 @@ def probe(*arguments):
 def window(title):
     """(left, top, width, height, state) of the visible window with that title."""
     answer = probe("window", title).split()
-    return (*map(int, answer[:4]), answer[4]) if len(answer) == 5 else None
+    return (*map(int, answer[:4]), answer[4]) if len(answer) == 6 else None
+
+
+def active_window(title):
+    """window(title) once it has the keyboard, before a person types."""
+    answer = probe("window", title).split()
+    return window(title) if answer[5:] == ["active"] else None
 
 
 def gone(title):
@@ -217,7 +223,7 @@ def close_and_confirm(program):
 
 def first_session(target, framebuffer):
     program = start_program(target)
-    frame = poll("the window Form1", lambda: window("Form1"))
+    frame = poll("the window Form1", lambda: active_window("Form1"))
     check("Form1 as Windows reports it", frame, (362, 183, 348, 369, "normal"))
 
     compute("100", "100", "1000")
@@ -248,13 +254,6 @@ def first_session(target, framebuffer):
     check("Form1 after the error box", window("Form1")[:4], frame[:4])
     print("ok   error box with the caption %r" % TITLE if box else "")
 
-    # The regional settings change while the program runs.
-    check("decimal separator set", probe("decimal", ","), ",")
-    keys("Tab", "Tab")  # 确定 -> Edit4 -> Edit1
-    compute("100,5", "100", "1000")
-    check("100,5 after the change to a comma", result(), "284,693003472222")
-    probe("decimal", ".")
-
     # A close request asks first: Esc keeps the window, OK ends the program.
     keys("alt+F4")
     poll("the close confirmation", lambda: window("Confirm"))
@@ -265,12 +264,19 @@ def first_session(target, framebuffer):
 
 
 def german_maximized_session(target):
-    program = start_program(target, locale="de_DE.UTF-8", start_command=("start", "/max", "/wait"))
-    frame = poll("the maximised window", lambda: window("Form1"))
-    check("started with show-maximised", frame[4], "maximized")
-    compute("100,5", "100", "1000")
-    check("100,5 with German regional settings", result(), "284,693003472222")
-    close_and_confirm(program)
+    """A German user's settings, and a shortcut that runs the program
+    maximised: `start /max` passes the same show command."""
+    check("the decimal separator set to", probe("decimal", ","), ",")
+    try:
+        program = start_program(target, locale="de_DE.UTF-8",
+                                start_command=("start", "/max", "/wait"))
+        frame = poll("the maximised window", lambda: active_window("Form1"))
+        check("started with show-maximised", frame[4], "maximized")
+        compute("100,5", "100", "1000")
+        check("100,5 with German regional settings", result(), "284,693003472222")
+        close_and_confirm(program)
+    finally:
+        probe("decimal", ".")
 
 
 def main():

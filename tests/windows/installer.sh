@@ -6,7 +6,8 @@
 # of that earlier installation, then for all users, must put the same files
 # in the right folder, the Start-menu shortcut to the window (when the package
 # holds the window) and the uninstall entry with its values; the installed
-# batch tool computes a row. Each silent uninstaller, the per-user one
+# batch tool computes a row, and the window meets a person
+# (tests/windows/installed_window.py). Each silent uninstaller, the per-user one
 # started as a user would start it by hand, must then leave no file, no
 # shortcut and no entry of its installation, and nothing of the other's.
 set -euo pipefail
@@ -174,6 +175,14 @@ all_mode=(AllUsers HKLM "$(windows_variable ProgramFiles)\\$folder_name"
 
 install /CurrentUser
 check_installed "${user_mode[@]}"
+# The installed window, started by its shortcut's target, met as a person
+# meets it; Windows's own view of it comes through the probe.
+if [ -f "$work/tree/$window" ]; then
+    cmake --preset windows-mingw >/dev/null
+    cmake --build build/windows-mingw --target window_probe >/dev/null
+    /usr/bin/python3 tests/windows/installed_window.py build/windows-mingw/tests/windows/window_probe.exe \
+        "${user_mode[2]}\\$window" "$work/window.png" || fail "the installed window"
+fi
 # Without a mode, the installer takes the earlier installation's, over it.
 install
 check_installed "${user_mode[@]}"

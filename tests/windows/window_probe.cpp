@@ -3,7 +3,8 @@
 // prints one line and exits with 0, or 1 when what it looks for is not there.
 //
 //   window_probe window TITLE     left top width height normal|maximized|minimized
-//                                 of the visible top-level window with that title
+//                                 active|inactive of the visible top-level window
+//                                 with that title
 //   window_probe decimal MARK     sets the user's decimal separator and announces
 //                                 the change to every window, as Control Panel does
 #include <windows.h>
@@ -39,8 +40,9 @@ int PrintWindow(const wchar_t* title) {
     const char* state = IsZoomed(search.found)   ? "maximized"
                         : IsIconic(search.found) ? "minimized"
                                                  : "normal";
-    std::printf("%ld %ld %ld %ld %s\n", frame.left, frame.top, frame.right - frame.left,
-                frame.bottom - frame.top, state);
+    const char* keyboard = GetForegroundWindow() == search.found ? "active" : "inactive";
+    std::printf("%ld %ld %ld %ld %s %s\n", frame.left, frame.top, frame.right - frame.left,
+                frame.bottom - frame.top, state, keyboard);
     return 0;
 }
 
