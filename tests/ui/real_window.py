@@ -15,11 +15,14 @@ With --emulator the program runs through COMMAND (such as qemu-aarch64 for a
 import argparse
 import os
 import re
-import select
 import shlex
 import subprocess
 import sys
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import desktop  # noqa: E402
+from desktop import (Failure, check, keys, output, poll, start, start_window_manager,  # noqa: E402
+                     start_x_server, type_text)
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--emulator", default="")
@@ -27,79 +30,13 @@ _arguments.add_argument("program")
 _options = _arguments.parse_args()
 PROGRAM = _options.program
 EMULATOR = shlex.split(_options.emulator)
-SLOWDOWN = 5 if EMULATOR else 1
+desktop.slowdown = 5 if EMULATOR else 1
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
 RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 
-started = []
-
-
-class Failure(Exception):
-    pass
-
-
-def start(argv, **kwargs):
-    process = subprocess.Popen(argv, **kwargs)
-    started.append(process)
-    return process
-
-
-def poll(what, probe, timeout=20.0):
-    """Returns probe()'s first true value, or fails after timeout seconds
-    (times the emulator's slowdown)."""
-    deadline = time.monotonic() + timeout * SLOWDOWN
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.05)
-
-
-def output(*argv):
-    result = subprocess.run(argv, capture_output=True, text=True)
-    return result.stdout if result.returncode == 0 else ""
-
-
-def read_line(descriptor, timeout):
-    """One line from a pipe, or what came before it ended or timed out."""
-    deadline = time.monotonic() + timeout
-    data = b""
-    while not data.endswith(b"\n"):
-        ready, _, _ = select.select([descriptor], [], [], max(0, deadline - time.monotonic()))
-        chunk = os.read(descriptor, 64) if ready else b""
-        if not chunk:
-            break
-        data += chunk
-    return data.decode().strip()
-
-
-def start_x_server():
-    """Xvfb on a display that it finds free and announces through a pipe.
-    The pipe is read to the end of the line: Xvfb writes the number and the
-    newline separately, and a pipe closed between the two ends the server."""
-    read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-noreset",
-           "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    display = read_line(read_end, 20)
-    os.close(read_end)
-    if not display:
-        raise Failure("Xvfb did not start")
-    os.environ["DISPLAY"] = ":" + display
-
 
 def start_desktop():
-    window_manager = start(["openbox"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                           text=True)
-
-    def running():
-        if window_manager.poll() is not None:
-            raise Failure("openbox ended: " + window_manager.stdout.read())
-        return "window id" in output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
-
-    poll("the window manager", running)
+    start_window_manager()
     start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     poll("the accessibility bus", lambda: output(
@@ -132,12 +69,6 @@ def frame_of(window):
 
     return (field("Absolute upper-left X") - left, field("Absolute upper-left Y") - top,
             field("Width") + left + right, field("Height") + top + bottom)
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        raise Failure("%s: %r, expected %r" % (what, actual, expected))
-    print("ok   %s: %r" % (what, actual))
 
 
 # Reading the window through AT-SPI.
@@ -179,14 +110,6 @@ def click(node):
     x, y, width, height = node.queryComponent().getExtents(0)  # screen coordinates
     subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click",
                     "1"], check=True)
-
-
-def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "20"] + list(names), check=True)
-
-
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
 
 def type_fields(*texts):
@@ -261,14 +184,7 @@ def main():
         print("FAIL %s" % failure)
         return 1
     finally:
-        for process in reversed(started):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+        desktop.stop_started()
 
 
 if __name__ == "__main__":

@@ -2,10 +2,12 @@
 """The installed Windows program under Wine, met as a person meets it.
 
 Starts Xvfb, the openbox window manager and Wine in the given prefix, then
-the program that the Start-menu shortcut points at, by its Windows path. Keys go through xdotool;
-what the window shows is read as a person can take it, by select-all and copy
-from Wine's clipboard; where the window stands comes from Windows itself,
-through window_probe.exe. Every wait is a bounded poll.
+the program that the Start-menu shortcut points at, by its Windows path,
+three times: as it first opens, with German regional settings and maximised,
+and until a log-off. Keys go through xdotool; what the window shows is read
+as a person can take it, by select-all and copy from Wine's clipboard; where
+the window stands comes from Windows itself, through window_probe.exe. Every
+wait is a bounded poll.
 
 Usage: installed_window.py WINDOW_PROBE PROGRAM [SCREENSHOT]
 
@@ -18,77 +20,29 @@ import struct
 import subprocess
 import sys
 import tempfile
-import time
 
 from PIL import Image
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+import desktop  # noqa: E402
+from desktop import (Failure, check, keys, poll, start, start_window_manager,  # noqa: E402
+                     start_x_server, type_text)
+
 WINE = "/usr/lib/wine/wine64"
+WINESERVER = "/usr/lib/wine/wineserver"
 PROBE, PROGRAM = sys.argv[1], sys.argv[2]
 SCREENSHOT = sys.argv[3] if len(sys.argv) > 3 else None
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
 RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 CAPTION = "铸铁管路沿程损失计算"
-
-started = []
-
-
-class Failure(Exception):
-    pass
-
-
-def start(argv, **kwargs):
-    process = subprocess.Popen(argv, **kwargs)
-    started.append(process)
-    return process
-
-
-def poll(what, probe, timeout=30.0):
-    """Returns probe()'s first true value, or fails after timeout seconds."""
-    deadline = time.monotonic() + timeout
-    while True:
-        value = probe()
-        if value:
-            return value
-        if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.1)
+# Wine starts programs and passes keys on more slowly than a program of its
+# own desktop.
+desktop.slowdown = 2
+desktop.key_delay = 60
 
 
 def output(*argv, **kwargs):
-    """A command's output, or "" when it fails or has not ended in 20 s."""
-    try:
-        result = subprocess.run(argv, capture_output=True, text=True, timeout=20, **kwargs)
-    except subprocess.TimeoutExpired:
-        return ""
-    return result.stdout.strip() if result.returncode == 0 else ""
-
-
-def check(what, actual, expected):
-    if actual != expected:
-        raise Failure("%s: %r, expected %r" % (what, actual, expected))
-    print("ok   %s: %r" % (what, actual))
-
-
-# The desktop: an X server whose screen can be read as a file, a window
-# manager, and Wine's server on that display.
-
-def start_desktop(framebuffer):
-    read_end, write_end = os.pipe()
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-fbdir",
-           framebuffer, "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,),
-          stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    display = b""
-    while not display.endswith(b"\n"):
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            raise Failure("Xvfb did not start")
-        display += chunk
-    os.close(read_end)
-    os.environ["DISPLAY"] = ":" + display.decode().strip()
-    window_manager = start(["openbox"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    poll("the window manager", lambda: window_manager.poll() is None and "window id" in output(
-        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+    return desktop.output(*argv, **kwargs).strip()
 
 
 def screen(framebuffer):
@@ -124,15 +78,7 @@ def gone(title):
     return lambda: window(title) is None
 
 
-# A person's keyboard and Wine's clipboard.
-
-def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", "60", *names], check=True)
-
-
-def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", "60", text], check=True)
-
+# Wine's clipboard.
 
 def clipboard():
     return output("xclip", "-o", "-selection", "clipboard")
@@ -208,10 +154,15 @@ def check_glyphs(image, frame):
 
 # The sessions.
 
-def start_program(target, *, locale="C.UTF-8", start_command=()):
-    environment = dict(os.environ, LC_ALL=locale)
-    return start([WINE, *start_command, target], env=environment,
-                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def start_program(target, *start_command):
+    return start([WINE, *start_command, target], stdout=subprocess.DEVNULL,
+                 stderr=subprocess.DEVNULL)
+
+
+def use_locale(locale):
+    """The user's locale for every Wine program from now on: Wine resets the
+    regional settings to a locale's own when a program starts in another."""
+    os.environ["LC_ALL"] = locale
 
 
 def close_and_confirm(program):
@@ -266,10 +217,10 @@ def first_session(target, framebuffer):
 def german_maximized_session(target):
     """A German user's settings, and a shortcut that runs the program
     maximised: `start /max` passes the same show command."""
+    use_locale("de_DE.UTF-8")
     check("the decimal separator set to", probe("decimal", ","), ",")
     try:
-        program = start_program(target, locale="de_DE.UTF-8",
-                                start_command=("start", "/max", "/wait"))
+        program = start_program(target, "start", "/max", "/wait")
         frame = poll("the maximised window", lambda: active_window("Form1"))
         check("started with show-maximised", frame[4], "maximized")
         compute("100,5", "100", "1000")
@@ -277,27 +228,44 @@ def german_maximized_session(target):
         close_and_confirm(program)
     finally:
         probe("decimal", ".")
+        use_locale("C.UTF-8")
+
+
+def log_off_session(target):
+    """A log-off asks as a close request does: Cancel refuses to end, and the
+    session goes on; OK lets it end, and the program ends with it."""
+    program = start_program(target)
+    frame = poll("the window Form1", lambda: active_window("Form1"))
+    log_off = start([WINE, "wineboot", "--end-session"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+    poll("the close confirmation at log-off", lambda: window("Confirm"))
+    keys("Escape")
+    check("the log-off, refused (wineboot's status)", log_off.wait(timeout=30), 1)
+    check("Form1 after refusing to end", window("Form1")[:4], frame[:4])
+    log_off = start([WINE, "wineboot", "--end-session"], stdout=subprocess.DEVNULL,
+                    stderr=subprocess.DEVNULL)
+    poll("the close confirmation at log-off", lambda: window("Confirm"))
+    keys("Return")
+    check("exit code at log-off", program.wait(timeout=30), 0)
+    check("the log-off, done (wineboot's status)", log_off.wait(timeout=30), 0)
 
 
 def main():
     with tempfile.TemporaryDirectory() as framebuffer:
         try:
-            subprocess.run([WINE.replace("wine64", "wineserver"), "-k"], check=False)
-            start_desktop(framebuffer)
+            subprocess.run([WINESERVER, "-k"], check=False)
+            use_locale("C.UTF-8")
+            start_x_server(framebuffer)
+            start_window_manager()
             first_session(PROGRAM, framebuffer)
             german_maximized_session(PROGRAM)
+            log_off_session(PROGRAM)
         except Failure as failure:
             print("FAIL " + str(failure))
             return 1
         finally:
-            subprocess.run([WINE.replace("wine64", "wineserver"), "-k"], check=False)
-            for process in reversed(started):
-                process.terminate()
-            for process in started:
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+            subprocess.run([WINESERVER, "-k"], check=False)
+            desktop.stop_started()
     return 0
 
 

@@ -1,0 +1,116 @@
+"""A desktop for the tests that meet a program as a person does.
+
+An X server (Xvfb) on a display it finds free, the openbox window manager,
+the keyboard through xdotool, and the processes started on it, which
+stop_started() ends. Every wait is a bounded poll; `slowdown` stretches them
+all for a program that runs under an emulator, and `key_delay` is the pause
+between keys, in milliseconds.
+"""
+
+import os
+import select
+import subprocess
+import time
+
+slowdown = 1
+key_delay = 20
+started = []
+
+
+class Failure(Exception):
+    pass
+
+
+def start(argv, **kwargs):
+    process = subprocess.Popen(argv, **kwargs)
+    started.append(process)
+    return process
+
+
+def stop_started():
+    for process in reversed(started):
+        if process.poll() is None:
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+
+
+def poll(what, probe, timeout=20.0):
+    """Returns probe()'s first true value, or fails after timeout seconds
+    (times the slowdown)."""
+    deadline = time.monotonic() + timeout * slowdown
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise Failure("timed out waiting for " + what)
+        time.sleep(0.05)
+
+
+def output(*argv, **kwargs):
+    """A command's output, or "" when it fails or has not ended in 20 s."""
+    try:
+        result = subprocess.run(argv, capture_output=True, text=True, timeout=20, **kwargs)
+    except subprocess.TimeoutExpired:
+        return ""
+    return result.stdout if result.returncode == 0 else ""
+
+
+def check(what, actual, expected):
+    if actual != expected:
+        raise Failure("%s: %r, expected %r" % (what, actual, expected))
+    print("ok   %s: %r" % (what, actual))
+
+
+def read_line(descriptor, timeout):
+    """One line from a pipe, or what came before it ended or timed out."""
+    deadline = time.monotonic() + timeout
+    data = b""
+    while not data.endswith(b"\n"):
+        ready, _, _ = select.select([descriptor], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(descriptor, 64) if ready else b""
+        if not chunk:
+            break
+        data += chunk
+    return data.decode().strip()
+
+
+def start_x_server(framebuffer=None):
+    """Xvfb on a display that it finds free and announces through a pipe.
+    The pipe is read to the end of the line: Xvfb writes the number and the
+    newline separately, and a pipe closed between the two ends the server.
+    With a framebuffer folder, the screen can be read there as a file."""
+    read_end, write_end = os.pipe()
+    screen_file = ["-fbdir", framebuffer] if framebuffer else []
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", *screen_file,
+           "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    display = read_line(read_end, 20)
+    os.close(read_end)
+    if not display:
+        raise Failure("Xvfb did not start")
+    os.environ["DISPLAY"] = ":" + display
+
+
+def start_window_manager():
+    window_manager = start(["openbox"], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                           text=True)
+
+    def running():
+        if window_manager.poll() is not None:
+            raise Failure("openbox ended: " + window_manager.stdout.read())
+        return "window id" in output("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+
+    poll("the window manager", running)
+
+
+def keys(*names):
+    subprocess.run(["xdotool", "key", "--delay", str(key_delay), *names], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", str(key_delay), text], check=True)
