@@ -1,5 +1,7 @@
 #include "regional_settings.h"
 
+#include <QAbstractEventDispatcher>
+
 #include <windows.h>
 
 // The separator of the user's own settings, as Control Panel writes it.
@@ -11,9 +13,14 @@ void UseRegion(Region region) {
 }
 
 // What Control Panel broadcasts to every top-level window once it has
-// written the settings, here to this program's thread.
+// written the settings, handed to the program's native event filters as Qt's
+// Windows platform hands them a window's message.
 void AnnounceRegionChange() {
     static const wchar_t section[] = L"intl";
-    PostThreadMessageW(GetCurrentThreadId(), WM_SETTINGCHANGE, 0,
-                       reinterpret_cast<LPARAM>(section));
+    MSG message{};
+    message.message = WM_SETTINGCHANGE;
+    message.lParam = reinterpret_cast<LPARAM>(section);
+    qintptr result = 0;
+    QAbstractEventDispatcher::instance()->filterNativeEvent("windows_generic_MSG", &message,
+                                                            &result);
 }

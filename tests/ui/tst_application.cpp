@@ -61,10 +61,9 @@ class TestApplication : public QObject {
         QFETCH(char, mark);
         UseRegion(region);
         AnnounceRegionChange();
-        QCoreApplication::processEvents();
-        UseRegion(Region::FullStop);
-        QCOMPARE(DecimalMark(), mark);
+        QTRY_COMPARE(DecimalMark(), mark);
     }
+    void cleanup() { UseRegion(Region::FullStop); }
     void cleanupTestCase() { ReloadDecimalMark(); }
 };
 

@@ -138,7 +138,13 @@ class TestForm1Layout : public QObject {
         QVERIFY(Form1->frameGeometry() != Form1->geometry());
         QCOMPARE(Form1->frameGeometry(), QRect(362, 183, 348, 369));
         QCOMPARE(Form1->font().pixelSize(), 11);
-        QCOMPARE(Form1->font().families(), QStringList({"MS Sans Serif", "WenQuanYi Micro Hei"}));
+        // After the design's font, the Chinese one that each desktop has.
+#ifdef Q_OS_WIN
+        const QStringList families = {"MS Sans Serif", "Microsoft YaHei", "SimSun"};
+#else
+        const QStringList families = {"MS Sans Serif", "WenQuanYi Micro Hei"};
+#endif
+        QCOMPARE(Form1->font().families(), families);
         QCOMPARE(Form1->palette().color(QPalette::Window),
                  QApplication::palette().color(QPalette::Button));
         const Qt::WindowFlags flags = Form1->windowFlags();

@@ -3,6 +3,8 @@
 #include <QEvent>
 #include <QWidget>
 
+#include "native_frame.h"
+
 namespace {
 
 // A window manager draws the frame, whose extent is known only once the
@@ -40,5 +42,5 @@ class OuterSize : public QObject {
 
 void PlaceOuterFrame(QWidget* window, QRect frame) {
     window->move(frame.topLeft());
-    new OuterSize(window, frame.size());
+    if (!PlaceNativeFrame(window, frame)) new OuterSize(window, frame.size());
 }

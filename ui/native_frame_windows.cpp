@@ -1,6 +1,7 @@
-#include "outer_frame.h"
+#include "native_frame.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 
@@ -43,8 +44,8 @@ class FramePlacement : public QObject {
 
 }  // namespace
 
-void PlaceOuterFrame(QWidget* window, QRect frame) {
-    // Where Qt places the window until then.
-    window->move(frame.topLeft());
+bool PlaceNativeFrame(QWidget* window, QRect frame) {
+    if (QGuiApplication::platformName() != QStringLiteral("windows")) return false;
     new FramePlacement(window, frame);
+    return true;
 }
