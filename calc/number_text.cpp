@@ -183,7 +183,8 @@ std::optional<std::string> SpellCut(const NumberParts& parts) {
 template <class Ext>
 std::optional<Ext> ValueOf(const NumberParts& parts) {
     if (const std::optional<Ext> value = ShortValue<Ext>(parts)) return value;
-    if (const std::optional<std::string> cut = SpellCut(parts)) return Ext::FromDecimal(cut->c_str());
+    if (const std::optional<std::string> cut = SpellCut(parts))
+        return Ext::FromDecimal(cut->c_str());
     const std::size_t length = parts.integerDigits.size() + parts.fractionDigits.size() + 16;
     std::array<char, 80> onStack;
     std::string onHeap;

@@ -15,8 +15,7 @@ namespace {
 // the frame to it). A window that starts maximised or minimised keeps that.
 class FramePlacement : public QObject {
   public:
-    FramePlacement(QWidget* window, QRect frame)
-        : QObject(window), window_(window), frame_(frame) {
+    FramePlacement(QWidget* window, QRect frame) : QObject(window), window_(window), frame_(frame) {
         window->installEventFilter(this);
     }
 

@@ -79,7 +79,8 @@ void TestToolWindowTexts::followsTheLocaleDecimalMark_data() {
         << Region::German << QByteArray("36\t100.0\t1000\n")
         << QByteArray("error\t'100.0' is not a valid floating point value.\n");
     QTest::newRow("separator of more than one byte gives a full stop")
-        << Region::LongSeparator << QByteArray("36\t100.0\t1000\n") << QByteArray("36.5299999999999\n");
+        << Region::LongSeparator << QByteArray("36\t100.0\t1000\n")
+        << QByteArray("36.5299999999999\n");
 }
 
 void TestToolWindowTexts::followsTheLocaleDecimalMark() {
