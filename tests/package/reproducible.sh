@@ -30,10 +30,28 @@ build() {
     echo "$folder"/build/package/*.deb
 }
 
+# Names each file of the two packages that differs, and for a program the
+# sections where it does: the summary that a long diffoscope report ends with.
+summarize() {
+    dpkg-deb -x "$one" "$scratch/one"
+    dpkg-deb -x "$two" "$scratch/two"
+    local file section
+    while IFS= read -r file; do
+        echo "differs: $file"
+        file --brief "$scratch/one/$file" | grep -q '^ELF' || continue
+        for section in $(objdump -h "$scratch/one/$file" | awk '$1 ~ /^[0-9]+$/ { print $2 }'); do
+            cmp -s <(objcopy -O binary --only-section="$section" "$scratch/one/$file" /dev/stdout) \
+                <(objcopy -O binary --only-section="$section" "$scratch/two/$file" /dev/stdout) ||
+                echo "  in its section $section"
+        done
+    done < <(diff -rq "$scratch/one" "$scratch/two" | sed -n "s|^Files $scratch/one/\(.*\) and .* differ$|\1|p")
+}
+
 one=$(build "$first" 022)
 two=$(build "$second" 077)
 if ! cmp "$one" "$two"; then
     diffoscope --no-progress "$one" "$two" || true
+    summarize
     echo "FAIL the package differs between two builds of $(git rev-parse --short HEAD)" >&2
     exit 1
 fi
