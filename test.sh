@@ -39,17 +39,25 @@ build_and_test() {
     ctest --preset "$preset" -j "$jobs"
 }
 
-# Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
-fuzz/run.sh 5
+# Runs one stage and says how long it took: where the time goes.
+stage() {
+    local started=$SECONDS
+    "$@"
+    echo "== $*: $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+}
 
-build_and_test release
-build_and_test sanitize
-build_and_test soft-extended
-build_and_test aarch64-linux
-tests/cross/run.sh
-wait_for_qt_windows
-build_and_test windows-mingw
-tests/windows/installer.sh
-tests/package/run.sh
-tests/package/run.sh arm64
-tests/package/reproducible.sh
+# Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
+stage fuzz/run.sh 5
+
+stage build_and_test release
+stage build_and_test sanitize
+stage build_and_test soft-extended
+stage build_and_test aarch64-linux
+stage tests/cross/run.sh
+stage wait_for_qt_windows
+stage build_and_test windows-mingw
+stage tests/windows/installer.sh
+stage tests/package/run.sh
+stage tests/package/run.sh arm64
+stage tests/package/reproducible.sh
+echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
