@@ -62,16 +62,25 @@ def probe(*arguments):
     return output(WINE, PROBE, *arguments)
 
 
+def window_and_keyboard(title):
+    """((left, top, width, height, state), has the keyboard) of the visible
+    window with that title, or None."""
+    answer = probe("window", title).split()
+    if len(answer) != 6:
+        return None
+    return (*map(int, answer[:4]), answer[4]), answer[5] == "active"
+
+
 def window(title):
     """(left, top, width, height, state) of the visible window with that title."""
-    answer = probe("window", title).split()
-    return (*map(int, answer[:4]), answer[4]) if len(answer) == 6 else None
+    seen = window_and_keyboard(title)
+    return seen[0] if seen else None
 
 
 def active_window(title):
     """window(title) once it has the keyboard, before a person types."""
-    answer = probe("window", title).split()
-    return window(title) if answer[5:] == ["active"] else None
+    seen = window_and_keyboard(title)
+    return seen[0] if seen and seen[1] else None
 
 
 def gone(title):

@@ -180,8 +180,9 @@ check_installed "${user_mode[@]}"
 if [ -f "$work/tree/$window" ]; then
     cmake --preset windows-mingw >/dev/null
     cmake --build build/windows-mingw --target window_probe >/dev/null
+    target=$(python3 tests/windows/shortcut_target.py "$(unix_path "${user_mode[3]}")/$app_name.lnk")
     /usr/bin/python3 tests/windows/installed_window.py build/windows-mingw/tests/windows/window_probe.exe \
-        "${user_mode[2]}\\$window" "$work/window.png" || fail "the installed window"
+        "$target" "$work/window.png" || fail "the installed window"
 fi
 # Without a mode, the installer takes the earlier installation's, over it.
 install
