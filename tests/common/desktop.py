@@ -66,6 +66,24 @@ def check(what, actual, expected):
     print("ok   %s: %r" % (what, actual))
 
 
+def check_settled(what, probe, expected, timeout=5.0):
+    """check() on what probe() reads once it stops changing, as a person reads
+    a window that has come to rest: expected as soon as it is read, or the
+    last value read when the timeout ends."""
+    seen = []
+
+    def arrived():
+        seen.append(probe())
+        return seen[-1] == expected
+
+    try:
+        poll(what, arrived, timeout)
+    except Failure:
+        pass
+    check(what, seen[-1], expected)
+    return seen[-1]
+
+
 def read_line(descriptor, timeout):
     """One line from a pipe, or what came before it ended or timed out."""
     deadline = time.monotonic() + timeout

@@ -21,7 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from desktop import (Failure, check, keys, output, poll, start, start_window_manager,  # noqa: E402
+from desktop import (Failure, check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
                      start_x_server, type_text)
 
 _arguments = argparse.ArgumentParser()
@@ -129,8 +129,7 @@ def run():
     window = poll("the window", lambda: window_named("Form1"))
     check("caption", output("xprop", "-id", window, "_NET_WM_NAME").strip(),
           '_NET_WM_NAME(UTF8_STRING) = "Form1"')
-    check("frame", poll("the frame", lambda: frame_of(window) == (362, 183, 348, 369)
-                        and frame_of(window)), (362, 183, 348, 369))
+    check_settled("frame", lambda: frame_of(window), (362, 183, 348, 369))
 
     app = poll("the program on the accessibility bus", lambda: application(pyatspi))
     flow = poll("the flow field", lambda: find(app, "管路流量"))

@@ -25,7 +25,7 @@ from PIL import Image
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from desktop import (Failure, check, keys, poll, start, start_window_manager,  # noqa: E402
+from desktop import (Failure, check, check_settled, keys, poll, start, start_window_manager,  # noqa: E402
                      start_x_server, type_text)
 
 WINE = "/usr/lib/wine/wine64"
@@ -106,6 +106,21 @@ def copied(what, keys_that_copy):
     return poll(what, clipboard, timeout=10)
 
 
+def keyboard_reaches_field():
+    """Waits, as a person waits for the caret, until keys reach the focused
+    field: Windows may call a window active before X gives it the keyboard.
+    A marker typed over the field's text and copied back shows that they do;
+    each try types over the last, and the marker is then erased. The clipboard
+    is cleared once, so a copy that arrives late still counts."""
+    def marker_copied():
+        keys("ctrl+a", "x", "ctrl+a", "ctrl+c")
+        return clipboard() == "x"
+
+    set_clipboard("")
+    poll("the keyboard in the focused field", marker_copied)
+    keys("BackSpace")
+
+
 def type_fields(*texts):
     """From Edit1 on: each field's text, Tab to the next."""
     for text in texts:
@@ -183,8 +198,10 @@ def close_and_confirm(program):
 
 def first_session(target, framebuffer):
     program = start_program(target)
-    frame = poll("the window Form1", lambda: active_window("Form1"))
-    check("Form1 as Windows reports it", frame, (362, 183, 348, 369, "normal"))
+    poll("the window Form1", lambda: active_window("Form1"))
+    frame = check_settled("Form1 as Windows reports it", lambda: window("Form1"),
+                          (362, 183, 348, 369, "normal"))
+    keyboard_reaches_field()
 
     compute("100", "100", "1000")
     check("100, 100, 1000", result(), RESULT)
@@ -232,6 +249,7 @@ def german_maximized_session(target):
         program = start_program(target, "start", "/max", "/wait")
         frame = poll("the maximised window", lambda: active_window("Form1"))
         check("started with show-maximised", frame[4], "maximized")
+        keyboard_reaches_field()
         compute("100,5", "100", "1000")
         check("100,5 with German regional settings", result(), "284,693003472222")
         close_and_confirm(program)
