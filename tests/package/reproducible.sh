@@ -30,20 +30,36 @@ build() {
     echo "$folder"/build/package/*.deb
 }
 
+# A section's bytes, whether or not it is loaded; nothing for one that has
+# no contents (.bss).
+section_bytes() {
+    objcopy --dump-section "$2=/dev/stdout" "$1" /dev/null 2>/dev/null || true
+}
+
+# Names each ELF section in which two programs differ, symbol tables included.
+differing_sections() {
+    local section
+    for section in $(readelf -S -W "$1" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]\+\) .*/\1/p'); do
+        cmp -s <(section_bytes "$1" "$section") <(section_bytes "$2" "$section") ||
+            echo "  in its section $section"
+    done
+}
+
 # Names each file of the two packages that differs, and for a program the
-# sections where it does: the summary that a long diffoscope report ends with.
+# sections where it does, in the package and, before stripping, in the build
+# tree: the summary that a long diffoscope report ends with.
 summarize() {
     dpkg-deb -x "$one" "$scratch/one"
     dpkg-deb -x "$two" "$scratch/two"
-    local file section
+    local file built
     while IFS= read -r file; do
         echo "differs: $file"
         file --brief "$scratch/one/$file" | grep -q '^ELF' || continue
-        for section in $(objdump -h "$scratch/one/$file" | awk '$1 ~ /^[0-9]+$/ { print $2 }'); do
-            cmp -s <(objcopy -O binary --only-section="$section" "$scratch/one/$file" /dev/stdout) \
-                <(objcopy -O binary --only-section="$section" "$scratch/two/$file" /dev/stdout) ||
-                echo "  in its section $section"
-        done
+        differing_sections "$scratch/one/$file" "$scratch/two/$file"
+        built=$(cd "$first/build/package" && find . -type f -name "$(basename "$file")" | head -n 1)
+        [ -n "$built" ] || continue
+        echo "  and before stripping, build/package/${built#./}:"
+        differing_sections "$first/build/package/$built" "$second/build/package/$built"
     done < <(diff -rq "$scratch/one" "$scratch/two" | sed -n "s|^Files $scratch/one/\(.*\) and .* differ$|\1|p")
 }
 
