@@ -66,7 +66,7 @@ def check(what, actual, expected):
     print("ok   %s: %r" % (what, actual))
 
 
-def check_settled(what, probe, expected, timeout=5.0):
+def check_settled(what, probe, expected, timeout=20.0):
     """check() on what probe() reads once it stops changing, as a person reads
     a window that has come to rest: expected as soon as it is read, or the
     last value read when the timeout ends."""

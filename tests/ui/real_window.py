@@ -141,8 +141,7 @@ def run():
 
     type_fields("100", "100", "1000")
     click(compute)
-    check("head loss", poll("the result", lambda: text_of(head_loss) == RESULT and RESULT),
-          RESULT)
+    check_settled("head loss", lambda: text_of(head_loss), RESULT)
 
     # An empty flow: the error box, read as a person reads it.
     click(clear)
@@ -160,8 +159,7 @@ def run():
     click(flow)
     type_fields("100", "100", "1000")
     click(compute)
-    check("head loss after the error box",
-          poll("the result", lambda: text_of(head_loss) == RESULT and RESULT), RESULT)
+    check_settled("head loss after the error box", lambda: text_of(head_loss), RESULT)
 
     # The close box of the frame, then OK: the program ends with code 0.
     left, top, width, _ = frame_of(window)
