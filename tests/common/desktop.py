@@ -67,9 +67,9 @@ def check(what, actual, expected):
 
 
 def check_settled(what, probe, expected, timeout=20.0):
-    """check() on what probe() reads once it stops changing, as a person reads
-    a window that has come to rest: expected as soon as it is read, or the
-    last value read when the timeout ends."""
+    """check() on what probe() reads, given the time a window takes to come
+    to rest: it passes as soon as expected is read, and otherwise fails on
+    the last value read when the timeout ends."""
     seen = []
 
     def arrived():
