@@ -56,7 +56,8 @@ summarize() {
         echo "differs: $file"
         file --brief "$scratch/one/$file" | grep -q '^ELF' || continue
         differing_sections "$scratch/one/$file" "$scratch/two/$file"
-        built=$(cd "$first/build/package" && find . -type f -name "$(basename "$file")" | head -n 1)
+        built=$(cd "$first/build/package" && find . -path ./_CPack_Packages -prune -o \
+            -type f -name "$(basename "$file")" -print | head -n 1)
         [ -n "$built" ] || continue
         echo "  and before stripping, build/package/${built#./}:"
         differing_sections "$first/build/package/$built" "$second/build/package/$built"
