@@ -104,13 +104,18 @@ expect_value() {
     [ "$value" = "$expected" ] || fail "$root\\$key $name: '$value', not '$expected'"
 }
 
+# The Start-menu shortcut in a programs folder, and the Windows path of the
+# program it starts.
+shortcut_in() { echo "$(unix_path "$1")/$app_name.lnk"; }
+shortcut_target() { python3 tests/windows/shortcut_target.py "$(shortcut_in "$1")"; }
+
 # Checks one installation: mode, registry root, its Windows folder and the
 # Start menu's programs folder it belongs to.
 check_installed() {
     local mode=$1 root=$2 folder=$3 menu=$4
     local dir link size expected_size target result
     dir=$(unix_path "$folder")
-    link="$(unix_path "$menu")/$app_name.lnk"
+    link=$(shortcut_in "$menu")
     diff -r --exclude=uninstall.exe "$work/tree" "$dir" ||
         fail "$mode: $folder holds other files than the install tree"
     [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller in $folder"
@@ -118,7 +123,7 @@ check_installed() {
     local shortcut=""
     if [ -f "$work/tree/$window" ]; then
         [ -f "$link" ] || fail "$mode: no shortcut $link"
-        target=$(python3 tests/windows/shortcut_target.py "$link")
+        target=$(shortcut_target "$menu")
         [ "$target" = "$folder\\$window" ] || fail "$mode: the shortcut opens $target"
         shortcut=" the Start-menu shortcut to $window,"
     else
@@ -154,7 +159,7 @@ check_absent() {
     local mode=$1 root=$2 folder=$3 menu=$4 dir
     dir=$(unix_path "$folder")
     [ ! -e "$dir" ] || fail "$mode: $folder is there: $(find "$dir")"
-    [ ! -e "$(unix_path "$menu")/$app_name.lnk" ] || fail "$mode: a shortcut is there"
+    [ ! -e "$(shortcut_in "$menu")" ] || fail "$mode: a shortcut is there"
     ! "$wine" reg query "$root\\$key" >/dev/null 2>&1 || fail "$mode: $root\\$key is there"
 }
 
@@ -180,7 +185,7 @@ check_installed "${user_mode[@]}"
 if [ -f "$work/tree/$window" ]; then
     cmake --preset windows-mingw >/dev/null
     cmake --build build/windows-mingw --target window_probe >/dev/null
-    target=$(python3 tests/windows/shortcut_target.py "$(unix_path "${user_mode[3]}")/$app_name.lnk")
+    target=$(shortcut_target "${user_mode[3]}")
     /usr/bin/python3 tests/windows/installed_window.py build/windows-mingw/tests/windows/window_probe.exe \
         "$target" "$work/window.png" || fail "the installed window"
 fi
