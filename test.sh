@@ -8,27 +8,41 @@
 # tests under Wine, and its installer and ZIP, installed, tried as a person
 # would and uninstalled; and last the Debian packages for amd64 and arm64,
 # each installed, tried and removed, and the amd64 package built twice from
-# the last commit to the same bytes.
+# the last commit to the same bytes; and the page in WebAssembly (GMP and
+# MPFR built for it from Debian's source, once per machine), its batch tool
+# under Node among the cross builds, the page in Chromium.
 # Installs what it needs on Debian 12 first.
 set -euo pipefail
 cd "$(dirname "$0")"
 source scripts/install-deps.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
-    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+    "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
+    "${WEB_TEST_PACKAGES[@]}"
 ensure_locales
 ensure_source_entries
 
 jobs=$(nproc)
 mkdir -p build
 
-# Qt for Windows (once per machine) builds at the lowest priority beside the
-# stages before the Windows ones, which leave a core idle much of the time.
-scripts/build-qt-windows.sh >build/qt-windows.log 2>&1 &
-qt_windows=$!
-wait_for_qt_windows() {
-    wait "$qt_windows" || { tail -n 50 build/qt-windows.log; echo "Qt for Windows failed to build"; exit 1; }
-    tail -n 2 build/qt-windows.log
+# What Debian lacks, built once per machine from its source packages at the
+# lowest priority beside the first stages, which leave a core idle much of
+# the time: GMP and MPFR for WebAssembly (minutes) and Qt for Windows (the
+# better part of an hour). Each runs in a process group of its own, which
+# ends with this command when it fails early.
+declare -A cache_builds
+build_cache() {
+    setsid "$1" >"build/$(basename "$1" .sh).log" 2>&1 &
+    cache_builds[$1]=$!
+}
+trap 'for group in "${cache_builds[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
+build_cache scripts/build-wasm-libs.sh
+build_cache scripts/build-qt-windows.sh
+wait_for_cache() {
+    local log
+    log="build/$(basename "$1" .sh).log"
+    wait "${cache_builds[$1]}" || { tail -n 50 "$log"; echo "$1 failed"; exit 1; }
+    tail -n 2 "$log"
 }
 
 # Configures, builds and tests one preset of CMakePresets.json in build/<preset>.
@@ -53,8 +67,10 @@ stage build_and_test release
 stage build_and_test sanitize
 stage build_and_test soft-extended
 stage build_and_test aarch64-linux
+stage wait_for_cache scripts/build-wasm-libs.sh
 stage tests/cross/run.sh
-stage wait_for_qt_windows
+stage build_and_test web
+stage wait_for_cache scripts/build-qt-windows.sh
 stage build_and_test windows-mingw
 stage tests/windows/installer.sh
 stage tests/package/run.sh

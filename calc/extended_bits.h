@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <iterator>
+#include <type_traits>
+
+#include "double_chars.h"
 
 // An extended value as the x87 stores it in memory: the 64-bit significand,
 // then the sign bit and the 15-bit biased exponent. Both arithmetics read and
@@ -43,18 +46,22 @@ struct DecimalDigits {
     int exponent;
 };
 
-// The digits of a positive finite double or long double from std::to_chars,
-// which rounds exactly: its scientific text with 17 digits after the point,
+// The digits of a positive finite double or long double from std::to_chars
+// (for a double, its equal on any library), which rounds exactly: its scientific text with 17 digits after the point,
 // "d.ddddddddddddddddde±x", read back.
 template <typename Float>
 DecimalDigits ExactDigits(Float value) {
     char text[40];
-    const auto written =
-        std::to_chars(text, std::end(text), value, std::chars_format::scientific, 17);
+    char* end;
+    if constexpr (std::is_same_v<Float, double>) {
+        end = WriteScientific(text, value, 17);
+    } else {
+        end = std::to_chars(text, std::end(text), value, std::chars_format::scientific, 17).ptr;
+    }
     DecimalDigits digits{};
     digits.digits[0] = text[0];
     std::copy(text + 2, text + 19, digits.digits + 1);
     const char* exponent = text + 20;
-    std::from_chars(exponent + (*exponent == '+'), written.ptr, digits.exponent);
+    std::from_chars(exponent + (*exponent == '+'), end, digits.exponent);
     return digits;
 }

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 #include "errors.h"
 #include "float_mode.h"
@@ -88,8 +89,10 @@ SoftExtended SoftExtended::Exact(bool negative, std::uint64_t magnitude, long sc
 }
 
 // Read from the double's bits, which is many times faster than mpfr_set_d.
+// (memcpy rather than std::bit_cast, which emscripten's libc++ lacks.)
 SoftExtended::SoftExtended(double value) noexcept {
-    const auto bits = std::bit_cast<std::uint64_t>(value);
+    std::uint64_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
     const bool negative = (bits >> 63) != 0;
     const int biased = static_cast<int>(bits >> 52) & 0x7FF;
     const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);

@@ -2,8 +2,8 @@
 # package, built by `cmake --workflow --preset package` into build/package;
 # on Windows an installer and a portable ZIP (PackageWindows.cmake).
 set(CPACK_PACKAGE_NAME pipe-head-loss)
-set(CPACK_PACKAGE_VENDOR "The Pipe Head Loss developers")
-set(CPACK_PACKAGE_CONTACT "${CPACK_PACKAGE_VENDOR} <developers@pipeheadloss.org>")
+set(CPACK_PACKAGE_VENDOR ${HEADLOSS_PUBLISHER})
+set(CPACK_PACKAGE_CONTACT ${HEADLOSS_CONTACT})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "head loss of water in cast-iron pipes, in a window or in batch")
 set(CPACK_PACKAGE_DESCRIPTION [=[
 A calculator for the frictional head loss of water flowing through a
@@ -16,7 +16,12 @@ The window, pipe-head-loss, has its labels in Simplified Chinese. The batch
 tool, headloss, computes whole lists of pipes read from tab-separated or CSV
 files with the same calculation.]=])
 set(CPACK_STRIP_FILES ON)
-if(WIN32)
+if(EMSCRIPTEN)
+  # The page's folder, as a web server serves it, in one ZIP.
+  set(CPACK_GENERATOR ZIP)
+  set(CPACK_STRIP_FILES OFF)
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-web)
+elseif(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/PackageWindows.cmake)
 else()
   set(CPACK_GENERATOR DEB)
@@ -38,13 +43,14 @@ else()
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageMembers.cmake)
   set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
-  # CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set:
-  # the build's one time (cmake/SourceDateEpoch.cmake) for a package that is
-  # the same bytes on every build of the same commit.
-  if(HEADLOSS_SOURCE_DATE_EPOCH)
-    file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
-         CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
-    set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
-  endif()
+endif()
+# CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set,
+# and MinGW's strip the programs' headers: the build's one time
+# (cmake/SourceDateEpoch.cmake), for packages that are the same bytes on
+# every build of the same commit, whoever runs CPack.
+if(HEADLOSS_SOURCE_DATE_EPOCH)
+  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
+       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
+  set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
 endif()
 include(CPack)

@@ -44,16 +44,38 @@ WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev icoutils 
 WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-wine
                        fonts-wqy-microhei unzip python3 python3-pil)
 
-# Lets apt fetch Debian's source packages: a deb-src entry beside each deb
-# one of Debian's own list, once.
+# The web page: Debian's emscripten (its clang, lld, binaryen and Node) for
+# the WebAssembly build, and autoconf, automake and libtool to regenerate
+# GMP's configure script (scripts/build-wasm-libs.sh) from the source that
+# dpkg-dev unpacks; Python to read the window's design into the page's
+# build, rsvg-convert for its icons.
+WEB_PACKAGES=(emscripten autoconf automake libtool dpkg-dev make cmake libmpfr-dev python3
+              librsvg2-bin zip)
+
+# Trying the page: Debian's Chromium driven through Selenium, brotli to
+# measure the transfer as a web server would compress it.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium brotli fonts-wqy-microhei)
+
+# Lets apt fetch Debian's source packages: a deb-src entry beside each of
+# Debian's own deb entries, once, in whichever form the machine keeps them:
+# deb822 stanzas in sources.list.d/*.sources, or one-line entries in
+# sources.list.
+DEBIAN_ENTRY='debian\.org|debian-archive-keyring'
 ensure_source_entries() {
-    local sources=/etc/apt/sources.list.d/debian.sources
-    [ -f "$sources" ] || return 0
-    grep -q '^Types:.*deb-src' "$sources" /etc/apt/sources.list.d/debian-src.sources 2>/dev/null &&
-        return 0
-    sed 's/^Types: deb$/Types: deb-src/' "$sources" |
-        as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-    as_root apt-get update -qq
+    local list=/etc/apt/sources.list added=/etc/apt/sources.list.d/debian-src
+    local deb822=() file entries
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] && deb822+=("$file")
+    done
+    grep -qs '^Types:.*deb-src' "${deb822[@]}" /dev/null && return 0
+    grep -qs '^deb-src ' "$list" /etc/apt/sources.list.d/*.list && return 0
+    entries=$(awk -v entry="$DEBIAN_ENTRY" 'BEGIN { RS = ""; ORS = "\n\n" }
+        $0 ~ entry && /(^|\n)Types: deb\n/ { sub(/Types: deb\n/, "Types: deb-src\n"); print }' \
+        "${deb822[@]}" /dev/null)
+    if [ -n "$entries" ]; then as_root tee "$added.sources" <<<"$entries" >/dev/null; fi
+    entries=$(grep -Es "^deb .*($DEBIAN_ENTRY)" "$list" | sed 's/^deb /deb-src /' || true)
+    if [ -n "$entries" ]; then as_root tee "$added.list" <<<"$entries" >/dev/null; fi
+    as_root apt-get "${APT_LOCK_WAIT[@]}" update -qq
 }
 
 # Another apt on the same machine holds the lock for a while: wait for it.

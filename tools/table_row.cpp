@@ -1,10 +1,10 @@
 #include "table_row.h"
 
 #include <algorithm>
-#include <charconv>
 
 #include "csv_text.h"
 #include "decimal_mark.h"
+#include "double_chars.h"
 #include "plain_text.h"
 
 namespace {
@@ -41,9 +41,9 @@ void AppendMessage(std::string& line, const Exception& error, const TableFormat&
 // The shortest text that reads back as the same double.
 void AppendQuantity(std::string& line, double value, const TableFormat& format) {
     char digits[32];
-    char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    char* const end = WriteShortest(digits, value);
     std::replace(digits, end, '.', DecimalMark());
-    AppendField(line, std::string_view(digits, end), format);
+    AppendField(line, std::string_view(digits, static_cast<std::size_t>(end - digits)), format);
 }
 
 void EndLine(std::string& line, const TableFormat& format) {

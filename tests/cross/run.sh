@@ -1,24 +1,28 @@
 #!/usr/bin/env bash
 # The batch tool gives the same bytes on every platform. One generated file
 # of 100,000 calculations per decimal mark goes through the x86-64 builds
-# (the x87 and MPFR), the 64-bit ARM build under qemu-user and the Windows
-# build under Wine, each writing every result or error with all ten
+# (the x87 and MPFR), the 64-bit ARM build under qemu-user, the Windows
+# build under Wine and the WebAssembly build under Node, each writing every result or error with all ten
 # quantities (--json --state); every output must be the reference's, byte for
 # byte, and end with the same exit status. Under a German locale the Windows
-# build must take the comma from Windows's own settings.
+# build must take the comma from Windows's own settings, and the Node build
+# from the locale the environment names.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 ensure_architecture arm64
-ensure_packages "${CROSS_PACKAGES[@]}"
+ensure_packages "${CROSS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 ensure_locales
+scripts/build-wasm-libs.sh >/dev/null
 
 jobs=$(nproc)
-for preset in release soft-extended aarch64-linux windows-mingw; do
+for preset in release soft-extended aarch64-linux windows-mingw web; do
     cmake --preset "$preset" >/dev/null
     cmake --build --preset "$preset" -j "$jobs" --target headloss
 done
 cmake --build --preset release -j "$jobs" --target make_rows
+# The Node that the web build runs its programs with.
+node=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' build/web/CMakeCache.txt)
 
 work=build/cross-check
 rm -rf "$work"
@@ -56,7 +60,8 @@ for mark in . ,; do
         build/aarch64-linux/tools/headloss "${option[@]}"
     run "windows-$label" "$rows" /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe \
         "${option[@]}"
-    for name in mpfr aarch64 windows; do
+    run "wasm-$label" "$rows" "$node" build/web/tools/headloss.js "${option[@]}"
+    for name in mpfr aarch64 windows wasm; do
         same "$name-$label" "x86-64-$label" || failed=1
     done
 done
@@ -64,4 +69,6 @@ done
 LC_ALL=de_DE.UTF-8 run windows-german-locale "$work/rows-comma.tsv" \
     /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe
 same windows-german-locale x86-64-comma || failed=1
+LC_ALL=de_DE.UTF-8 run wasm-german-locale "$work/rows-comma.tsv" "$node" build/web/tools/headloss.js
+same wasm-german-locale x86-64-comma || failed=1
 exit "$failed"

@@ -1,0 +1,22 @@
+# WebAssembly with Debian's emscripten (its own CMake platform file), for
+# browsers and Node; programs run on this machine under Node. WebAssembly
+# has no x87: the build computes with MPFR, which
+# scripts/build-wasm-libs.sh builds for it from Debian's source.
+include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
+
+# GMP and MPFR for WebAssembly, where scripts/build-wasm-libs.sh has built
+# them (or -DHEADLOSS_WASM_LIBS names another folder).
+if(NOT DEFINED HEADLOSS_WASM_LIBS)
+  if(DEFINED ENV{XDG_CACHE_HOME})
+    set(HEADLOSS_WASM_LIBS $ENV{XDG_CACHE_HOME}/pipe-head-loss/wasm-libs)
+  else()
+    set(HEADLOSS_WASM_LIBS $ENV{HOME}/.cache/pipe-head-loss/wasm-libs)
+  endif()
+endif()
+list(APPEND CMAKE_FIND_ROOT_PATH ${HEADLOSS_WASM_LIBS})
+
+# The calculation's errors are C++ exceptions, caught by the batch tool and
+# by the page's entry; emscripten's default would abort at the first throw.
+# Debian's prebuilt libraries have them through JavaScript.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

@@ -1,0 +1,398 @@
+#!/usr/bin/python3
+"""The page in a real browser, met as a person meets it.
+
+Serves the built folder on 127.0.0.1 and opens it in Debian's Chromium,
+headless, through Selenium: the form as designed, real keys for the three
+numbers, Tab and Space on 确定, the result read from Edit4, 取消, the error
+box, the leave-page prompt, a reload with the server gone (the service
+worker), German as the browser's language, and a file through the file view,
+downloaded as a person downloads it. Every number the page shows must be the
+text the batch tool writes for the same row, and the browser's console must
+stay free of errors. Every wait is a bounded poll.
+
+Usage: page_test.py [--screenshot PNG] SITE TOOL...
+
+SITE is the page's folder; TOOL the command that runs the batch tool built
+from the same sources (such as node headloss.js).
+"""
+
+import argparse
+import functools
+import http.server
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import threading
+
+from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import Select
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from desktop import Failure, check, poll  # noqa: E402
+
+_arguments = argparse.ArgumentParser()
+_arguments.add_argument("--screenshot")
+_arguments.add_argument("site")
+_arguments.add_argument("tool", nargs="+")
+OPTIONS = _arguments.parse_args()
+
+TITLE = "pipe-head-loss"  # the error box's caption, the desktop program's title
+# The design: left, top, width and height in CSS pixels, the caption, the
+# font's pixel height.
+DESIGN = {
+    "Label1": (16, 8, 304, 29, "铸铁管路沿程损失计算         ", 24),
+    "Label2": (48, 64, 105, 24, "管路流量:    ", 19),
+    "Label3": (48, 104, 105, 24, "管路直径:    ", 19),
+    "Label4": (48, 144, 105, 24, "管路长度:    ", 19),
+    "Label5": (264, 64, 43, 20, "m3/h  ", 16),
+    "Label6": (264, 104, 26, 20, "mm", 16),
+    "Label7": (264, 144, 13, 20, "m", 16),
+    "Label8": (16, 176, 324, 20, "_" * 36, 16),
+    "Label9": (48, 280, 105, 24, "管路损失:    ", 19),
+    "Label10": (264, 280, 13, 20, "m", 16),
+    "Edit1": (168, 64, 73, 21, "", 11),
+    "Edit2": (168, 104, 73, 21, "", 11),
+    "Edit3": (168, 144, 73, 21, "", 11),
+    "Button1": (64, 216, 73, 25, "取消", 19),
+    "Button2": (192, 216, 73, 25, "确定", 19),
+    "Edit4": (168, 280, 73, 21, "", 11),
+}
+FORM_SIZE = (340, 342)
+
+# Rows typed into the form: results, underflow to zero, and every kind of
+# error, each as the batch tool reports it.
+ROWS = [
+    ("100", "100", "1000"),
+    ("0.5", "100", "1000"),
+    ("1", "100", "1e-320"),
+    ("abc", "x", "1"),
+    ("5%", "100", "1"),
+    ("", "100", "1000"),
+    ("5", "0", "1"),
+    ("0", "0", "1"),
+    ("1e160", "100", "1"),
+    ("-3.5e2", "7.25", "12"),
+]
+
+
+# What the batch tool writes.
+
+def tool(*arguments, stdin=None):
+    result = subprocess.run([*OPTIONS.tool, *arguments], input=stdin, capture_output=True,
+                            timeout=120)
+    if result.returncode not in (0, 1):
+        raise Failure("the batch tool failed (%d): %s" % (result.returncode,
+                                                          result.stderr.decode()))
+    return result.stdout
+
+
+def expected_texts(rows, mark):
+    """(text, is an error) per row, as the batch tool computes them."""
+    lines = tool("--decimal-mark", mark,
+                 stdin="".join("%s\t%s\t%s\n" % row for row in rows).encode())
+    answers = []
+    for line in lines.decode().splitlines():
+        error = line.startswith("error\t")
+        answers.append((line[len("error\t"):] if error else line, error))
+    if len(answers) != len(rows):
+        raise Failure("the batch tool answered %d rows of %d" % (len(answers), len(rows)))
+    return answers
+
+
+# The server, on a port it finds free.
+
+class Site:
+    TYPES = {".wasm": "application/wasm", ".js": "text/javascript",
+             ".webmanifest": "application/manifest+json", ".ui": "application/xml"}
+
+    def __init__(self, folder):
+        handler = functools.partial(self.Handler, directory=folder)
+        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def stop(self):
+        if self.thread.is_alive():
+            self.server.shutdown()
+            self.server.server_close()
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def guess_type(self, path):
+            return Site.TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
+
+        def log_message(self, *arguments):
+            pass
+
+
+# The browser.
+
+def start_browser(profile, downloads, language):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync", "--window-size=480,480",
+                     "--user-data-dir=" + profile, "--lang=" + language):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {
+        "intl.accept_languages": language,
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options.set_capability("unhandledPromptBehavior", "ignore")
+    service = webdriver.ChromeService(executable_path="/usr/bin/chromedriver")
+    return webdriver.Chrome(options=options, service=service)
+
+
+class Page:
+    def __init__(self, driver):
+        self.driver = driver
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def script(self, code, *arguments):
+        return self.driver.execute_script(code, *arguments)
+
+    def focused(self):
+        return self.script("return document.activeElement.id")
+
+    def keys(self, *keys):
+        chain = ActionChains(self.driver)
+        for key in keys:
+            chain.send_keys(key)
+        chain.perform()
+
+    def value(self, name):
+        return self.element(name).get_attribute("value")
+
+    def fields(self):
+        return tuple(self.value(name) for name in ("Edit1", "Edit2", "Edit3", "Edit4"))
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_for_form()
+
+    def wait_for_form(self):
+        poll("the form, with the keyboard in Edit1",
+             lambda: self.script("return document.readyState === 'complete' && "
+                                 "document.activeElement.id === 'Edit1'"))
+
+    def box(self):
+        """(caption, message) of the open error box, or None."""
+        if not self.script("return document.getElementById('ErrorBox').open"):
+            return None
+        return (self.element("ErrorCaption").text, self.element("ErrorText").text)
+
+    def compute(self, flow, diameter, length):
+        """From Edit1, or from 确定 round through Edit4 to Edit1: each field
+        entered by Tab and typed over, then Tab, Tab and Space on 确定."""
+        keys = [Keys.TAB, Keys.TAB] if self.focused() == "Button2" else []
+        for text in (flow, diameter, length):
+            keys += [text, Keys.TAB]
+        self.keys(*keys, Keys.TAB, Keys.SPACE)
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE"]
+
+
+# The checks.
+
+def check_design(page):
+    check("the document's title", page.driver.title, "Form1")
+    form = page.script("const r = document.getElementById('Form1').getBoundingClientRect();"
+                       "return [r.width, r.height]")
+    check("Form1's client area", tuple(form), FORM_SIZE)
+    for name, (left, top, width, height, caption, font) in DESIGN.items():
+        seen = page.script("""
+            const element = document.getElementById(arguments[0]);
+            const form = document.getElementById('Form1').getBoundingClientRect();
+            const r = element.getBoundingClientRect();
+            const style = getComputedStyle(element);
+            return [r.left - form.left, r.top - form.top, r.width, r.height,
+                    element.tagName === 'INPUT' ? element.value : element.textContent,
+                    parseFloat(style.fontSize)]""", name)
+        check(name + " as designed", tuple(seen), (left, top, width, height, caption, font))
+    heading = page.script("const s = getComputedStyle(document.getElementById('Label1'));"
+                          "return [s.color, s.fontWeight]")
+    check("the heading's colour and weight", heading, ["rgb(255, 0, 0)", "700"])
+
+
+def check_keyboard(page, mark):
+    check("the focus at the start", page.focused(), "Edit1")
+    page.keys(Keys.SHIFT + Keys.TAB)
+    check("Shift+Tab from Edit1 wraps to", page.focused(), "Edit4")
+    page.keys(Keys.TAB)
+    check("Tab from Edit4 wraps to", page.focused(), "Edit1")
+
+    previous = ""
+    rows = [tuple(cell.replace(".", mark) for cell in row) for row in ROWS]
+    # Enter, Space and Esc take turns to close the error box.
+    closing = [Keys.ENTER, Keys.SPACE, Keys.ESCAPE]
+    for row, (text, error) in zip(rows, expected_texts(rows, mark)):
+        page.compute(*row)
+        if not error:
+            check("Edit4 for %s" % (row,), page.value("Edit4"), text)
+            previous = text
+            continue
+        box = poll("the error box for %s" % (row,), page.box, timeout=10)
+        check("the error box for %s" % (row,), box, (TITLE, text))
+        check("the fields behind the box", page.fields(), (*row, previous))
+        page.keys(closing[0])
+        closing.append(closing.pop(0))
+        poll("the error box to close", lambda: page.box() is None, timeout=10)
+        check("the focus after the box", page.focused(), "Button2")
+        check("the fields after the box", page.fields(), (*row, previous))
+
+    # 取消, one Shift+Tab back from 确定, by Enter.
+    page.keys(Keys.SHIFT + Keys.TAB, Keys.ENTER)
+    check("the fields after 取消", page.fields(), ("", "", "", ""))
+    check("the focus after 取消", page.focused(), "Button1")
+
+
+def check_mouse(page, mark):
+    text, _ = expected_texts([ROWS[0]], mark)[0]
+    for name, value in zip(("Edit1", "Edit2", "Edit3"), ROWS[0]):
+        page.element(name).click()
+        page.keys(value)
+    page.element("Button2").click()
+    check("Edit4 after a click on 确定", page.value("Edit4"), text)
+
+
+def check_leaving(page):
+    """After a calculation, leaving the page asks first."""
+    page.script("setTimeout(() => location.reload())")
+    alert = poll("the leave-page prompt", lambda: alert_of(page.driver), timeout=10)
+    alert.accept()
+    page.wait_for_form()
+    print("ok   leaving after a calculation asked first")
+
+
+def alert_of(driver):
+    try:
+        alert = driver.switch_to.alert
+        alert.text  # noqa: B018 - raises while there is none
+        return alert
+    except WebDriverException:
+        return None
+
+
+def check_offline(page, site, mark):
+    """Once opened, the page loads and computes with the server gone."""
+    poll("the service worker in control",
+         lambda: page.script("return navigator.serviceWorker.controller !== null"))
+    site.stop()
+    page.driver.refresh()
+    page.wait_for_form()
+    text, _ = expected_texts([ROWS[0]], mark)[0]
+    page.compute(*ROWS[0])
+    check("Edit4 with the server gone", page.value("Edit4"), text)
+
+
+def check_german(page):
+    page.compute("100,5", "100", "1000")
+    check("Edit4 for 100,5 / 100 / 1000 in German", page.value("Edit4"), "284,693003472222")
+
+
+def spreadsheet(path, rows):
+    """A spreadsheet's CSV with a comma for the decimal mark: a byte-order
+    mark, a header, semicolons, CR LF, a quoted field and a bad row."""
+    random.seed(20261216)
+    lines = ["flow;diameter;length"]
+    for _ in range(rows):
+        lines.append("%s;%s;%s" % tuple(
+            ("%.*f" % (random.randint(0, 4), random.uniform(0.1, 500))).replace(".", ",")
+            for _ in range(3)))
+    lines[3] = '"1,5";80;"2 000"'
+    lines[7] = "x;1;1"
+    with open(path, "w", encoding="utf-8", newline="") as file:
+        file.write("\ufeff" + "\r\n".join(lines) + "\r\n")
+
+
+def check_file_view(page, folder, downloads):
+    """A file in, the table back with the bytes the batch tool writes."""
+    table = os.path.join(folder, "pipes.csv")
+    spreadsheet(table, 20000)
+    page.element("BatchLink").click()
+    poll("the file view", lambda: page.element("BatchView").is_displayed())
+    page.element("BatchFile").send_keys(table)
+    check("the delimiter chosen for a .csv with decimal commas",
+          Select(page.element("BatchDelimiter")).first_selected_option.get_attribute("value"),
+          ";")
+    page.element("BatchRun").click()
+    link = poll("the results to download",
+                lambda: page.element("BatchDownload").is_displayed() and
+                page.element("BatchDownload"), timeout=60)
+    link.click()
+    result = os.path.join(downloads, "pipes-results.csv")
+    poll("the downloaded file", lambda: os.path.exists(result) and not any(
+        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
+    with open(result, "rb") as file:
+        downloaded = file.read()
+    expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
+                    "--keep-input", table)
+    check("the downloaded table is the batch tool's, byte for byte (%d bytes)"
+          % len(expected), downloaded == expected, True)
+
+
+def check_console(page):
+    check("errors in the browser's console", page.console_errors(), [])
+
+
+def session(language, mark, folder, checks):
+    site = Site(OPTIONS.site)
+    profile = tempfile.mkdtemp(dir=folder)
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver = start_browser(profile, downloads, language)
+    try:
+        page = Page(driver)
+        page.open(site.url)
+        for run in checks:
+            run(page, site, mark, folder, downloads)
+        check_console(page)
+    finally:
+        driver.quit()
+        site.stop()
+
+
+def english(page, site, mark, folder, downloads):
+    check_design(page)
+    check_keyboard(page, mark)
+    check_mouse(page, mark)
+    if OPTIONS.screenshot:
+        page.driver.save_screenshot(OPTIONS.screenshot)
+    check_leaving(page)
+    check_offline(page, site, mark)
+
+
+def german(page, site, mark, folder, downloads):
+    check_german(page)
+    page.keys(Keys.SHIFT + Keys.TAB, Keys.ENTER)  # 取消, to start from empty fields
+    page.keys(Keys.TAB, Keys.TAB, Keys.TAB)  # 确定, Edit4, Edit1
+    check_keyboard(page, mark)
+    check_leaving(page)
+    check_file_view(page, folder, downloads)
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            session("en-US", ".", folder, [english])
+            session("de-DE", ",", folder, [german])
+        except Failure as failure:
+            print("FAIL " + str(failure))
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# The batch tool as a Node program behaves as the native one at its edges:
+# standard input and files, the numeric locale of the environment, messages
+# on standard error, exit statuses, and a reader that leaves early.
+# Usage: tool_under_node.sh NODE HEADLOSS_JS
+set -uo pipefail
+tool=("$@")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# expect WHAT STATUS STDOUT STDERR -- COMMAND...: runs COMMAND, compares.
+expect() {
+    local what=$1 status=$2 out=$3 err=$4
+    shift 5
+    local got_out got_err got_status
+    got_out=$("$@" 2>"$work/err")
+    got_status=$?
+    got_err=$(cat "$work/err")
+    if [ "$got_status" != "$status" ] || [ "$got_out" != "$out" ] || [ "$got_err" != "$err" ]; then
+        printf 'FAIL %s: status %s, output %q, errors %q; expected %s, %q, %q\n' "$what" \
+            "$got_status" "$got_out" "$got_err" "$status" "$out" "$err"
+        failed=1
+    else
+        echo "ok   $what"
+    fi
+}
+
+printf '100\t100\t1000\n' >"$work/rows.tsv"
+printf '100\t100\t1000\nabc\t100\t1000\n' >"$work/bad.tsv"
+result=281.867283950617
+
+expect "a row from standard input" 0 "$result" "" -- \
+    "${tool[@]}" <"$work/rows.tsv"
+expect "a row from a file" 0 "$result" "" -- "${tool[@]}" "$work/rows.tsv"
+expect "a bad row: its message, status 1" 1 "$result"$'\n'"error	'abc' is not a valid floating point value." "" -- \
+    "${tool[@]}" "$work/bad.tsv"
+expect "the decimal comma of a German locale" 0 "281,867283950617" "" -- \
+    env LC_ALL=de_DE.UTF-8 "${tool[@]}" "$work/rows.tsv"
+expect "the full stop of the C locale" 0 "$result" "" -- \
+    env LC_ALL=C LANG=de_DE.UTF-8 "${tool[@]}" "$work/rows.tsv"
+expect "a missing file" 2 "" "headloss: cannot open '$work/none': No such file or directory" -- \
+    "${tool[@]}" "$work/none"
+expect "a folder" 2 "" "headloss: cannot read '$work': Is a directory" -- \
+    "${tool[@]}" "$work"
+expect "an unknown option" 2 "" "headloss: unknown option '--nope'
+Try 'headloss --help' for more information." -- "${tool[@]}" --nope
+
+# A reader that leaves after the first line: the tool ends quietly.
+yes $'1\t100\t1000' | head -n 200000 >"$work/many.tsv"
+"${tool[@]}" "$work/many.tsv" 2>"$work/err" | head -n 1 >/dev/null
+status=("${PIPESTATUS[@]}")
+if [ "${status[0]}" != 2 ] || [ -s "$work/err" ]; then
+    echo "FAIL a reader that leaves early: status ${status[0]}, errors $(cat "$work/err")"
+    failed=1
+else
+    echo "ok   a reader that leaves early: status 2, no message"
+fi
+
+version=$("${tool[@]}" --version | head -n 1)
+case $version in
+    "headloss "*) echo "ok   --version: $version" ;;
+    *) echo "FAIL --version: $version"; failed=1 ;;
+esac
+exit "$failed"

@@ -1,0 +1,71 @@
+// Form1 in the browser: the window's design, its two buttons and its
+// keyboard, the error box for every failure, and the file view.
+import {buildForm} from "./form_design.js";
+import {calculate, reloadDecimalMark, startCalculator} from "./calculator.js";
+import {showError} from "./error_box.js";
+import {startBatchView} from "./batch_view.js";
+
+// Every error that escapes a handler ends in the error box, as in the window.
+window.addEventListener("error", (event) => showError(String(event.error?.message ?? event.message)));
+window.addEventListener("unhandledrejection", (event) =>
+    showError(String(event.reason?.message ?? event.reason)));
+
+let calculated = false;
+
+function Button1Click({Edit1, Edit2, Edit3, Edit4}) {
+    for (const field of [Edit1, Edit2, Edit3, Edit4]) field.value = "";
+}
+
+function Button2Click({Edit1, Edit2, Edit3, Edit4}) {
+    const {text, failed} = calculate(Edit1.value, Edit2.value, Edit3.value);
+    if (failed) {
+        showError(text);
+        return;
+    }
+    Edit4.value = text;
+    // A long result reads from its first digit in the narrow field.
+    Edit4.setSelectionRange(0, 0);
+    Edit4.scrollLeft = 0;
+    calculated = true;
+}
+
+// Tab and Shift+Tab go round the designed tab order, and a field entered by
+// the keyboard has its text selected.
+function followTabOrder(form, tabOrder) {
+    form.addEventListener("keydown", (event) => {
+        if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
+        const here = tabOrder.indexOf(document.activeElement);
+        if (here < 0) return;
+        event.preventDefault();
+        const next = tabOrder[(here + (event.shiftKey ? -1 : 1) + tabOrder.length) % tabOrder.length];
+        next.focus();
+        if (next instanceof HTMLInputElement) next.select();
+    });
+}
+
+// Leaving the page once something has been computed asks first.
+window.addEventListener("beforeunload", (event) => {
+    if (!calculated) return;
+    event.preventDefault();
+    event.returnValue = "";
+});
+
+// The page's own files stay in the browser for use offline.
+if ("serviceWorker" in navigator) {
+    navigator.serviceWorker.register("service-worker.js").catch((error) =>
+        console.warn("Working online only: " + error.message));
+}
+
+async function start() {
+    const form = document.getElementById("Form1");
+    const {components, tabOrder} = await buildForm(form);
+    const decimalMark = await startCalculator();
+    components.Button1.addEventListener("click", () => Button1Click(components));
+    components.Button2.addEventListener("click", () => Button2Click(components));
+    followTabOrder(form, tabOrder);
+    const batchView = startBatchView(decimalMark);
+    window.addEventListener("languagechange", () => batchView.followDecimalMark(reloadDecimalMark()));
+    components.Edit1.focus();
+}
+
+start().catch((error) => showError("The calculator could not start: " + error.message));
