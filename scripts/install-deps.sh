@@ -52,9 +52,10 @@ WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-w
 WEB_PACKAGES=(emscripten autoconf automake libtool dpkg-dev make cmake libmpfr-dev python3
               librsvg2-bin zip)
 
-# Trying the page: Debian's Chromium driven through Selenium, brotli to
-# measure the transfer as a web server would compress it.
-WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium brotli fonts-wqy-microhei)
+# Trying the page: Debian's Chromium driven through Selenium, with the
+# Chinese font; Pillow to cut its screenshot, brotli to measure the transfer
+# as a web server would compress it.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei python3-pil brotli)
 
 # Lets apt fetch Debian's source packages: a deb-src entry beside each of
 # Debian's own deb entries, once, in whichever form the machine keeps them:

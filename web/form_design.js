@@ -9,8 +9,10 @@ function property(widget, name) {
     return widget.querySelector(`:scope > property[name="${name}"]`);
 }
 
+// The value of a property: the text of its one element (<string>,
+// <cstring>, <number>, ...).
 function text(widget, name) {
-    return property(widget, name)?.textContent ?? null;
+    return property(widget, name)?.firstElementChild?.textContent ?? null;
 }
 
 function number(widget, name) {

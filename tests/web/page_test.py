@@ -26,8 +26,10 @@ import sys
 import tempfile
 import threading
 
+from PIL import Image
+
 from selenium import webdriver
-from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
@@ -64,6 +66,7 @@ DESIGN = {
     "Edit4": (168, 280, 73, 21, "", 11),
 }
 FORM_SIZE = (340, 342)
+SHIFT_TAB = (Keys.SHIFT, Keys.TAB)
 
 # Rows typed into the form: results, underflow to zero, and every kind of
 # error, each as the batch tool reports it.
@@ -138,7 +141,7 @@ def start_browser(profile, downloads, language):
     options.binary_location = "/usr/bin/chromium"
     for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
                      "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=480,480",
+                     "--disable-component-update", "--disable-sync", "--window-size=520,640",
                      "--user-data-dir=" + profile, "--lang=" + language):
         options.add_argument(argument)
     options.add_experimental_option("prefs", {
@@ -148,7 +151,7 @@ def start_browser(profile, downloads, language):
     })
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     options.set_capability("unhandledPromptBehavior", "ignore")
-    service = webdriver.ChromeService(executable_path="/usr/bin/chromedriver")
+    service = ChromeService(executable_path="/usr/bin/chromedriver")
     return webdriver.Chrome(options=options, service=service)
 
 
@@ -166,9 +169,13 @@ class Page:
         return self.script("return document.activeElement.id")
 
     def keys(self, *keys):
+        """Presses the keys in turn; (modifier, key) holds the modifier down."""
         chain = ActionChains(self.driver)
         for key in keys:
-            chain.send_keys(key)
+            if isinstance(key, tuple):
+                chain.key_down(key[0]).send_keys(key[1]).key_up(key[0])
+            else:
+                chain.send_keys(key)
         chain.perform()
 
     def value(self, name):
@@ -197,7 +204,8 @@ class Page:
         entered by Tab and typed over, then Tab, Tab and Space on 确定."""
         keys = [Keys.TAB, Keys.TAB] if self.focused() == "Button2" else []
         for text in (flow, diameter, length):
-            keys += [text, Keys.TAB]
+            # Typed over the selected text; an empty field is erased.
+            keys += [text or Keys.BACK_SPACE, Keys.TAB]
         self.keys(*keys, Keys.TAB, Keys.SPACE)
 
     def console_errors(self):
@@ -229,7 +237,7 @@ def check_design(page):
 
 def check_keyboard(page, mark):
     check("the focus at the start", page.focused(), "Edit1")
-    page.keys(Keys.SHIFT + Keys.TAB)
+    page.keys(SHIFT_TAB)
     check("Shift+Tab from Edit1 wraps to", page.focused(), "Edit4")
     page.keys(Keys.TAB)
     check("Tab from Edit4 wraps to", page.focused(), "Edit1")
@@ -254,7 +262,7 @@ def check_keyboard(page, mark):
         check("the fields after the box", page.fields(), (*row, previous))
 
     # 取消, one Shift+Tab back from 确定, by Enter.
-    page.keys(Keys.SHIFT + Keys.TAB, Keys.ENTER)
+    page.keys(SHIFT_TAB, Keys.ENTER)
     check("the fields after 取消", page.fields(), ("", "", "", ""))
     check("the focus after 取消", page.focused(), "Button1")
 
@@ -268,22 +276,20 @@ def check_mouse(page, mark):
     check("Edit4 after a click on 确定", page.value("Edit4"), text)
 
 
+def leaving_asks(page):
+    """Whether the page asks the browser for its leave-page prompt: what it
+    answers the event that the browser sends before leaving. (WebDriver
+    accepts that prompt by itself, so the prompt is never seen here.)"""
+    return page.script("const event = new Event('beforeunload', {cancelable: true});"
+                       "dispatchEvent(event); return event.defaultPrevented")
+
+
 def check_leaving(page):
-    """After a calculation, leaving the page asks first."""
-    page.script("setTimeout(() => location.reload())")
-    alert = poll("the leave-page prompt", lambda: alert_of(page.driver), timeout=10)
-    alert.accept()
+    """Leaving asks first once something has been computed, and not before."""
+    check("leaving after a calculation asks first", leaving_asks(page), True)
+    page.driver.refresh()
     page.wait_for_form()
-    print("ok   leaving after a calculation asked first")
-
-
-def alert_of(driver):
-    try:
-        alert = driver.switch_to.alert
-        alert.text  # noqa: B018 - raises while there is none
-        return alert
-    except WebDriverException:
-        return None
+    check("leaving before any calculation asks", leaving_asks(page), False)
 
 
 def check_offline(page, site, mark):
@@ -344,6 +350,14 @@ def check_file_view(page, folder, downloads):
           % len(expected), downloaded == expected, True)
 
 
+def save_screenshot(page, path):
+    """The form and the link under it, as the browser draws them."""
+    bottom = page.script("return document.getElementById('Views').getBoundingClientRect().bottom")
+    with tempfile.NamedTemporaryFile(suffix=".png") as whole:
+        page.driver.save_screenshot(whole.name)
+        Image.open(whole.name).crop((0, 0, FORM_SIZE[0], int(bottom) + 8)).save(path)
+
+
 def check_console(page):
     check("errors in the browser's console", page.console_errors(), [])
 
@@ -369,14 +383,14 @@ def english(page, site, mark, folder, downloads):
     check_keyboard(page, mark)
     check_mouse(page, mark)
     if OPTIONS.screenshot:
-        page.driver.save_screenshot(OPTIONS.screenshot)
+        save_screenshot(page, OPTIONS.screenshot)
     check_leaving(page)
     check_offline(page, site, mark)
 
 
 def german(page, site, mark, folder, downloads):
     check_german(page)
-    page.keys(Keys.SHIFT + Keys.TAB, Keys.ENTER)  # 取消, to start from empty fields
+    page.keys(SHIFT_TAB, Keys.ENTER)  # 取消, to start from empty fields
     page.keys(Keys.TAB, Keys.TAB, Keys.TAB)  # 确定, Edit4, Edit1
     check_keyboard(page, mark)
     check_leaving(page)
