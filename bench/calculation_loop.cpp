@@ -29,7 +29,8 @@ constexpr Row kRows[] = {
 double Run(long rounds, std::size_t& sink) {
     const auto started = std::chrono::steady_clock::now();
     for (long round = 0; round < rounds; ++round) {
-        for (const Row& row : kRows) sink += CalculateHeadLoss(row.flow, row.diameter, row.length).size();
+        for (const Row& row : kRows)
+            sink += CalculateHeadLoss(row.flow, row.diameter, row.length).size();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }

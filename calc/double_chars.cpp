@@ -31,8 +31,9 @@ Decimal Rounded(double magnitude, int count) {
 }
 
 double Read(const Decimal& decimal) {
-    const std::string text = decimal.digits + "e" +
-                             std::to_string(decimal.exponent - static_cast<int>(decimal.digits.size()) + 1);
+    const std::string text =
+        decimal.digits + "e" +
+        std::to_string(decimal.exponent - static_cast<int>(decimal.digits.size()) + 1);
     return std::strtod(text.c_str(), nullptr);
 }
 
@@ -119,8 +120,9 @@ char* PrintfShortest(char* first, double value) {
     const int exponent = shortest.exponent;
     const int exponentDigits = std::abs(exponent) >= 100 ? 3 : 2;
     const int scientificLength = count + (count > 1) + 2 + exponentDigits;
-    const int fixedLength =
-        exponent >= count - 1 ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
+    const int fixedLength = exponent >= count - 1 ? exponent + 1
+                            : exponent >= 0       ? count + 1
+                                                  : count + 1 - exponent;
     if (fixedLength > scientificLength) {
         // d[.ddd]e±xx
         char* out = first;

@@ -47,8 +47,8 @@ struct DecimalDigits {
 };
 
 // The digits of a positive finite double or long double from std::to_chars
-// (for a double, its equal on any library), which rounds exactly: its scientific text with 17 digits after the point,
-// "d.ddddddddddddddddde±x", read back.
+// (for a double, its equal on any library), which rounds exactly: its scientific text with 17
+// digits after the point, "d.ddddddddddddddddde±x", read back.
 template <typename Float>
 DecimalDigits ExactDigits(Float value) {
     char text[40];

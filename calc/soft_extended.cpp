@@ -62,9 +62,8 @@ SoftExtended SoftExtended::Rounded(Operation operation) noexcept {
     return result;
 }
 
-template <typename Operation>
-SoftExtended SoftExtended::Rounded(Operation operation, const SoftExtended& a,
-                                   const SoftExtended& b) noexcept {
+template <auto operation>
+SoftExtended SoftExtended::Rounded(const SoftExtended& a, const SoftExtended& b) noexcept {
     return Rounded([&](mpfr_ptr out) { return operation(out, View(a), View(b), MPFR_RNDN); });
 }
 
@@ -193,15 +192,15 @@ double SoftExtended::ToDouble() const noexcept {
 }
 
 SoftExtended operator-(const SoftExtended& a, const SoftExtended& b) noexcept {
-    return SoftExtended::Rounded(mpfr_sub, a, b);
+    return SoftExtended::Rounded<mpfr_sub>(a, b);
 }
 
 SoftExtended operator*(const SoftExtended& a, const SoftExtended& b) noexcept {
-    return SoftExtended::Rounded(mpfr_mul, a, b);
+    return SoftExtended::Rounded<mpfr_mul>(a, b);
 }
 
 SoftExtended operator/(const SoftExtended& a, const SoftExtended& b) noexcept {
-    return SoftExtended::Rounded(mpfr_div, a, b);
+    return SoftExtended::Rounded<mpfr_div>(a, b);
 }
 
 std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) noexcept {

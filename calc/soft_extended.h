@@ -64,9 +64,10 @@ class SoftExtended {
     static SoftExtended Exact(bool negative, std::uint64_t magnitude, long scale) noexcept;
     template <typename Operation>
     static SoftExtended Rounded(Operation operation) noexcept;
-    template <typename Operation>
-    static SoftExtended Rounded(Operation operation, const SoftExtended& a,
-                                const SoftExtended& b) noexcept;
+    // The MPFR operation is a template argument, so that it is called
+    // directly, as a C function that cannot throw.
+    template <auto operation>
+    static SoftExtended Rounded(const SoftExtended& a, const SoftExtended& b) noexcept;
 
     mp_limb_t significand_[kLimbs] = {};
     mpfr_exp_t exponent_ = 0;

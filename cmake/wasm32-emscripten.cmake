@@ -17,6 +17,9 @@ list(APPEND CMAKE_FIND_ROOT_PATH ${HEADLOSS_WASM_LIBS})
 
 # The calculation's errors are C++ exceptions, caught by the batch tool and
 # by the page's entry; emscripten's default would abort at the first throw.
-# Debian's prebuilt libraries have them through JavaScript.
-set(CMAKE_CXX_FLAGS_INIT "-fexceptions")
+# Debian's prebuilt libraries have them through JavaScript, where every call
+# that an exception may leave costs a trip through JavaScript. Calls into C
+# (MPFR, GMP, the C library) never throw: compiled as such, the calculation's
+# arithmetic makes no such trips.
+set(CMAKE_CXX_FLAGS_INIT "-fexceptions -Xclang -fexternc-nounwind")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-fexceptions")

@@ -42,18 +42,19 @@ std::string LibraryShortest(double value) {
 
 std::string LibraryScientific(double value) {
     char text[48];
-    return {text, std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 17).ptr};
+    return {text,
+            std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 17).ptr};
 }
 
 // Compares both texts of a value; returns a message on the first difference.
 QString Difference(double value) {
     const QString hex = QString::number(std::bit_cast<std::uint64_t>(value), 16);
     if (Shortest(value) != LibraryShortest(value))
-        return QString("shortest of %1: %2, not %3").arg(hex, Shortest(value).c_str(),
-                                                        LibraryShortest(value).c_str());
+        return QString("shortest of %1: %2, not %3")
+            .arg(hex, Shortest(value).c_str(), LibraryShortest(value).c_str());
     if (std::isfinite(value) && Scientific(value) != LibraryScientific(value))
-        return QString("scientific of %1: %2, not %3").arg(hex, Scientific(value).c_str(),
-                                                           LibraryScientific(value).c_str());
+        return QString("scientific of %1: %2, not %3")
+            .arg(hex, Scientific(value).c_str(), LibraryScientific(value).c_str());
     return {};
 }
 
