@@ -73,7 +73,8 @@ def million_rows(driver, folder):
     site = Site(page_test.OPTIONS.site)
     try:
         page = Page(driver)
-        page.open(site.url + "#batch")
+        page.open(site.url)
+        page.element("BatchLink").click()
         page.element("BatchFile").send_keys(table)
         started = time.monotonic()
         page.element("BatchRun").click()
