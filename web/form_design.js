@@ -42,6 +42,7 @@ function place(element, {left, top, width, height}) {
 
 function createComponent(widget) {
     const kind = widget.getAttribute("class");
+    if (!(kind in ELEMENTS)) throw new Error(`the design holds a ${kind}, which the page cannot show`);
     const element = document.createElement(ELEMENTS[kind]);
     element.id = widget.getAttribute("name");
     place(element, geometry(widget));
