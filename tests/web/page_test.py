@@ -29,6 +29,7 @@ import threading
 from PIL import Image
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -36,7 +37,7 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, poll  # noqa: E402
+from desktop import Failure, check, check_settled, poll  # noqa: E402
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--screenshot")
@@ -193,6 +194,9 @@ class Page:
              lambda: self.script("return document.readyState === 'complete' && "
                                  "document.activeElement.id === 'Edit1'"))
 
+    def box_closed(self):
+        return self.box() is None
+
     def box(self):
         """(caption, message) of the open error box, or None."""
         if not self.script("return document.getElementById('ErrorBox').open"):
@@ -249,7 +253,7 @@ def check_keyboard(page, mark):
     for row, (text, error) in zip(rows, expected_texts(rows, mark)):
         page.compute(*row)
         if not error:
-            check("Edit4 for %s" % (row,), page.value("Edit4"), text)
+            check_settled("Edit4 for %s" % (row,), lambda: page.value("Edit4"), text, timeout=10)
             previous = text
             continue
         box = poll("the error box for %s" % (row,), page.box, timeout=10)
@@ -257,8 +261,9 @@ def check_keyboard(page, mark):
         check("the fields behind the box", page.fields(), (*row, previous))
         page.keys(closing[0])
         closing.append(closing.pop(0))
-        poll("the error box to close", lambda: page.box() is None, timeout=10)
-        check("the focus after the box", page.focused(), "Button2")
+        poll("the error box to close", page.box_closed, timeout=10)
+        # The focus goes back as the box's close event is handled, just after.
+        check_settled("the focus after the box", page.focused, "Button2", timeout=10)
         check("the fields after the box", page.fields(), (*row, previous))
 
     # 取消, one Shift+Tab back from 确定, by Enter.
@@ -273,7 +278,7 @@ def check_mouse(page, mark):
         page.element(name).click()
         page.keys(value)
     page.element("Button2").click()
-    check("Edit4 after a click on 确定", page.value("Edit4"), text)
+    check_settled("Edit4 after a click on 确定", lambda: page.value("Edit4"), text, timeout=10)
 
 
 def leaving_asks(page):
@@ -301,12 +306,13 @@ def check_offline(page, site, mark):
     page.wait_for_form()
     text, _ = expected_texts([ROWS[0]], mark)[0]
     page.compute(*ROWS[0])
-    check("Edit4 with the server gone", page.value("Edit4"), text)
+    check_settled("Edit4 with the server gone", lambda: page.value("Edit4"), text, timeout=10)
 
 
 def check_german(page):
     page.compute("100,5", "100", "1000")
-    check("Edit4 for 100,5 / 100 / 1000 in German", page.value("Edit4"), "284,693003472222")
+    check_settled("Edit4 for 100,5 / 100 / 1000 in German", lambda: page.value("Edit4"),
+                  "284,693003472222", timeout=10)
 
 
 def spreadsheet(path, rows):
@@ -404,6 +410,9 @@ def main():
             session("de-DE", ",", folder, [german])
         except Failure as failure:
             print("FAIL " + str(failure))
+            return 1
+        except WebDriverException as failure:
+            print("FAIL the browser: " + failure.msg)
             return 1
     return 0
 
