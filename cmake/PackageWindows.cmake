@@ -3,14 +3,18 @@
 # NSIS installer (data/windows/NSIS.template.in, for the current user or for
 # all users) and a portable ZIP of the same files. Included by Package.cmake.
 set(CPACK_GENERATOR NSIS ZIP)
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "Pipe Head Loss")
-set(CPACK_NSIS_DISPLAY_NAME "Pipe Head Loss")
-set(CPACK_NSIS_PACKAGE_NAME "Pipe Head Loss")
+# The names of Identity.cmake: the folder, the Start-menu shortcut and the
+# entry in Apps & features are the display name.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY ${HEADLOSS_DISPLAY_NAME})
+set(CPACK_NSIS_DISPLAY_NAME ${HEADLOSS_DISPLAY_NAME})
+set(CPACK_NSIS_PACKAGE_NAME ${HEADLOSS_DISPLAY_NAME})
+set(CPACK_HEADLOSS_COPYRIGHT ${HEADLOSS_COPYRIGHT})
 set(CPACK_NSIS_UNINSTALL_NAME uninstall)
 # The uninstall entry's key is the application ID, the name the desktop
-# entry and the icons carry on Linux.
+# entry and the icons carry on Linux; the running window holds a mutex of
+# the same name, which the installer and the uninstaller wait for.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${HEADLOSS_APP_ID})
-file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE CPACK_HEADLOSS_COPYRIGHT REGEX "^Copyright " LIMIT_COUNT 1)
+set(CPACK_HEADLOSS_RUNNING_MARK ${HEADLOSS_APP_ID})
 # CPack takes the NSIS script from the module path before its own.
 list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/data/windows)
 
@@ -21,11 +25,9 @@ find_program(ADVZIP advzip)
 set(CPACK_HEADLOSS_ADVZIP ${ADVZIP})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
 
-# The window brings the Start-menu shortcut and the icon; without it the
-# installer holds the batch tool alone.
-set(HEADLOSS_WINDOW_PROGRAM pipe-head-loss.exe)
-set(HEADLOSS_WINDOW_ICON pipe-head-loss.ico)
-if(TARGET pipe-head-loss)
+# The window brings the Start-menu shortcut and the icon (WindowsDeploy.cmake
+# names them); without it the installer holds the batch tool alone.
+if(HEADLOSS_WINDOW_PROGRAM)
   set(CPACK_HEADLOSS_SHORTCUT_TARGET ${HEADLOSS_WINDOW_PROGRAM})
   set(CPACK_NSIS_INSTALLED_ICON_NAME ${HEADLOSS_WINDOW_ICON})
 endif()

@@ -26,3 +26,11 @@ if(HEADLOSS_SOURCE_DATE_EPOCH)
   set_property(DIRECTORY PROPERTY RULE_LAUNCH_CUSTOM
                "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${HEADLOSS_SOURCE_DATE_EPOCH}")
 endif()
+
+# MinGW's strip writes the time it runs into each Windows program's header
+# unless SOURCE_DATE_EPOCH gives one: every installation runs with the
+# build's time, `cmake --install --strip` as CPack. Set before any other
+# install rule, as the first of the top folder's.
+if(HEADLOSS_SOURCE_DATE_EPOCH)
+  install(CODE "set(ENV{SOURCE_DATE_EPOCH} ${HEADLOSS_SOURCE_DATE_EPOCH})")
+endif()

@@ -45,8 +45,10 @@ function(add_windows_icons)
   set(HEADLOSS_APP_ICON ${dir}/app.ico PARENT_SCOPE)
 endfunction()
 
-# Gives an .exe its resources. DESCRIPTION is what Explorer shows as its
-# description; WINDOW adds the manifest's and the icons' share of the window.
+# Gives an .exe its resources: the names, publisher, copyright and version of
+# Identity.cmake and project(). DESCRIPTION is what Explorer shows as its
+# description; WINDOW adds the icons, and sets the target's property
+# HEADLOSS_APP_ICON to the .ico file of every size.
 function(add_windows_resources target)
   cmake_parse_arguments(ARG "WINDOW" "DESCRIPTION" "" ${ARGN})
   set(HEADLOSS_RC_PROGRAM ${target})
@@ -57,7 +59,8 @@ function(add_windows_resources target)
     add_windows_icons()
     set(HEADLOSS_RC_MAIN_ICON ${HEADLOSS_MAIN_ICON})
     set(HEADLOSS_RC_APP_ICON ${HEADLOSS_APP_ICON})
-    set(HEADLOSS_APP_ICON ${HEADLOSS_APP_ICON} PARENT_SCOPE)
+    # For the installation, which shows it in Apps & features.
+    set_target_properties(${target} PROPERTIES HEADLOSS_APP_ICON ${HEADLOSS_APP_ICON})
   endif()
   set(dir ${CMAKE_CURRENT_BINARY_DIR}/${target}-resources)
   set(HEADLOSS_RC_MANIFEST ${dir}/${target}.manifest)

@@ -5,9 +5,11 @@
 #include "decimal_mark.h"
 #include "float_mode.h"
 #include "form1.h"
+#include "running_mark.h"
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
+    MarkRunning(HEADLOSS_APP_ID);
     InitFloatMode();
     ReloadDecimalMark();
     // The desktop entry's name, so that the desktop matches the window with

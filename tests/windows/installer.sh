@@ -2,28 +2,33 @@
 # The Windows packages as a user meets them, under Wine in a fresh prefix.
 # The package-windows workflow builds the installer and the portable ZIP; the
 # ZIP holds exactly the files `cmake --install` puts in the folder, byte for
-# byte. The installer, run silently for the current user, again in the mode
-# of that earlier installation, then for all users, must put the same files
-# in the right folder, the Start-menu shortcut to the window (when the package
-# holds the window) and the uninstall entry with its values; the installed
-# batch tool computes a row, and the window meets a person
-# (tests/windows/installed_window.py). Each silent uninstaller, the per-user one
-# started as a user would start it by hand, must then leave no file, no
-# shortcut and no entry of its installation, and nothing of the other's.
+# byte. The installer asks for no rights when it starts (its manifest).
+# Started as an administrator's programs start before an elevation, silently
+# and without a mode, it installs for the current user, first a copy that
+# says it is an earlier version and holds one file more, then this version
+# over it: one uninstall entry, one shortcut, nothing of the earlier one
+# left. It must put the same files in the right folder, the Start-menu
+# shortcut to the window (when the package holds the window) and the
+# uninstall entry with its values; the installed batch tool computes a row,
+# and the window meets a person (tests/windows/installed_window.py). While
+# the window runs, the installer and the uninstaller end with exit code 2 and
+# change nothing. For all users the unelevated installer asks Windows for
+# administrator rights, which Wine does not give: it ends with exit code 2;
+# elevated, as Wine runs every program, it installs. Each silent uninstaller,
+# the per-user one started as a user would start it by hand, must then leave
+# no file, no shortcut and no entry of its installation, and nothing of the
+# other's; the all-users one, unelevated, changes nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+source tests/windows/wine.sh
 
 fail() {
     echo "FAIL $*" >&2
     exit 1
 }
 
-# MinGW's strip writes the time it runs into each program's PE header,
-# unless it is given one: the packages' and the install tree's programs are
-# then the same bytes.
-export SOURCE_DATE_EPOCH=${SOURCE_DATE_EPOCH:-$(git log -1 --format=%ct)}
 output=build/package-windows
 rm -f "$output"/*.exe "$output"/*.zip
 CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
@@ -32,14 +37,13 @@ installer=$(echo "$output"/*.exe)
 zip=$(echo "$output"/*.zip)
 { [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP in $output: $installer $zip"
 
-# What the package was configured with, and what the desktop entry calls
-# the program.
+# What the package was configured with.
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "$output/CPackConfig.cmake"; }
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 publisher=$(cpack_value CPACK_PACKAGE_VENDOR)
 folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
 key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)"
-app_name=$(sed -n 's/^Name=//p' data/pipe-head-loss.desktop.in)
+app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
 icon=pipe-head-loss.ico
 
@@ -51,20 +55,23 @@ cmake --install "$output" --prefix "$work/tree" --strip >/dev/null
 echo "ok   built $(basename "$installer") ($(stat -c %s "$installer") bytes)" \
     "and $(basename "$zip") ($(stat -c %s "$zip") bytes) of: $(cd "$work/tree" && find . -type f -printf '%P ')"
 
-# The installer: a 64-bit GUI program with ASLR and DEP that asks for the
-# highest rights the user has, not for an administrator's, and draws sharp on
-# screens of any DPI.
+# A program's manifest, as Windows reads it before the program starts.
+manifest() { grep -ao '<assembly .*</assembly>' "$1"; }
+
+# The installer: a 64-bit GUI program with ASLR and DEP that starts with the
+# rights of whoever starts it, asking for none, and draws sharp on screens
+# of any DPI.
 headers=$(x86_64-w64-mingw32-objdump -p "$installer")
 grep -q '^Magic.*(PE32+)$' <<<"$headers" || fail "the installer is not a 64-bit program"
 grep -q '^Subsystem.*(Windows GUI)$' <<<"$headers" || fail "the installer is not a GUI program"
 characteristics=$((0x$(sed -n 's/^DllCharacteristics\s*//p' <<<"$headers")))
 # IMAGE_DLLCHARACTERISTICS_DYNAMIC_BASE and _NX_COMPAT
 [ $((characteristics & 0x140)) = $((0x140)) ] || fail "the installer lacks ASLR or DEP: $characteristics"
-manifest=$(grep -ao '<assembly .*</assembly>' "$installer")
-grep -q 'requestedExecutionLevel level="highestAvailable"' <<<"$manifest" ||
-    fail "the installer's manifest: $manifest"
-grep -q '<dpiAware [^>]*>true</dpiAware>' <<<"$manifest" || fail "the installer is not DPI-aware"
-echo "ok   the installer: 64-bit GUI, ASLR, DEP, highest available rights, DPI-aware"
+installer_manifest=$(manifest "$installer")
+grep -q 'requestedExecutionLevel level="asInvoker"' <<<"$installer_manifest" ||
+    fail "the installer's manifest: $installer_manifest"
+grep -q '<dpiAware [^>]*>true</dpiAware>' <<<"$installer_manifest" || fail "the installer is not DPI-aware"
+echo "ok   the installer: 64-bit GUI, ASLR, DEP, no elevation asked at its start, DPI-aware"
 
 unzip -q "$zip" -d "$work/zip"
 top=$(basename "$zip" .zip)
@@ -76,25 +83,42 @@ while IFS= read -r -d '' binary; do
 done < <(find "$work/tree" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 echo "ok   the ZIP holds the install tree in $top/, its programs and DLLs stripped"
 
-export WINEPREFIX="$PWD/$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wine=/usr/lib/wine/wine64
-wineserver=/usr/lib/wine/wineserver
-trap '"$wineserver" -k 2>/dev/null || true' EXIT
-"$wine" wineboot --init 2>/dev/null
+# An earlier version: the same script as CPack ran it, with version 0.9, a
+# file that this version lacks, and no compression, which takes time.
+nsis_script=$(echo "$output"/_CPack_Packages/*/NSIS/project.nsi)
+earlier=$work/earlier-setup.exe
+sed -e 's/^!define VERSION ".*"$/!define VERSION "0.9"/' \
+    -e 's/^SetCompressor.*$/SetCompress off/' \
+    -e 's|^OutFile .*|OutFile "EARLIER"|' \
+    -e 's|^  SetOutPath "$INSTDIR"$|&\n  File "/oname=earlier.txt" "LICENSE"|' \
+    -e 's|^  Delete "$INSTDIR\\${UNINSTALLER}"$|&\n  Delete "$INSTDIR\\earlier.txt"|' \
+    -e "s|EARLIER|$PWD/$earlier|; s|\"LICENSE\"|\"$PWD/LICENSE\"|" \
+    "$nsis_script" >"$work/earlier.nsi"
+grep -q earlier.txt "$work/earlier.nsi" || fail "no earlier version made of $nsis_script"
+makensis -V1 "$work/earlier.nsi" >/dev/null || fail "makensis $work/earlier.nsi"
 
-# Waits until every program in the prefix has ended, the uninstaller too:
-# NSIS's uninstaller runs a copy of itself from the temporary folder and
-# returns at once.
-wait_for_wine() {
-    timeout 120 "$wineserver" -w || fail "Wine's programs still running after 120 s"
+# Runs a program as an administrator's programs run until one is elevated:
+# with the limited token linked to the elevated one that Wine gives all.
+x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -static \
+    -o "$work/unelevated.exe" tests/windows/unelevated.cpp
+unelevated=("$WINE" "$work/unelevated.exe")
+
+x_server=
+running=
+cleanup() {
+    [ -z "$running" ] || kill "$running" 2>/dev/null || true
+    end_wine
+    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
 }
+trap cleanup EXIT
+use_wine_prefix "$work/wine"
 
-windows_variable() { "$wine" cmd /c echo "%$1%" | tr -d '\r'; }
-unix_path() { "$wine" winepath -u "$1" | tr -d '\r'; }
+windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
+unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
 
 # One value of the uninstall entry under HKCU or HKLM; empty when missing.
 entry_value() {
-    { "$wine" reg query "$1\\$key" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
+    { "$WINE" reg query "$1\\$key" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
         sed -n "s/^    $2    REG_[A-Z_]*    //p"
 }
 
@@ -109,6 +133,20 @@ expect_value() {
 shortcut_in() { echo "$(unix_path "$1")/$app_name.lnk"; }
 shortcut_target() { python3 tests/windows/shortcut_target.py "$(shortcut_in "$1")"; }
 
+# The entries of Apps & features and the shortcuts of the Start menu that
+# name the program, in both the user's and the machine's share.
+count_entries() {
+    local root count=0
+    for root in HKCU HKLM; do
+        count=$((count + $({ "$WINE" reg query "$root\\${key%\\*}" /s 2>/dev/null || true; } |
+            tr -d '\r' | grep -c "^    DisplayName    REG_SZ    $app_name\$" || true)))
+    done
+    echo "$count"
+}
+count_shortcuts() {
+    { find "${unix_places[@]:2}" -name "$app_name*.lnk" 2>/dev/null || true; } | wc -l
+}
+
 # Checks one installation: mode, registry root, its Windows folder and the
 # Start menu's programs folder it belongs to.
 check_installed() {
@@ -119,6 +157,8 @@ check_installed() {
     diff -r --exclude=uninstall.exe "$work/tree" "$dir" ||
         fail "$mode: $folder holds other files than the install tree"
     [ -f "$dir/uninstall.exe" ] || fail "$mode: no uninstaller in $folder"
+    manifest "$dir/uninstall.exe" | grep -q 'requestedExecutionLevel level="asInvoker"' ||
+        fail "$mode: the uninstaller's manifest: $(manifest "$dir/uninstall.exe")"
 
     local shortcut=""
     if [ -f "$work/tree/$window" ]; then
@@ -139,8 +179,8 @@ check_installed() {
     else
         expect_value "$root" DisplayIcon "$folder\\uninstall.exe"
     fi
-    expect_value "$root" UninstallString "\"$folder\\uninstall.exe\" /$mode"
-    expect_value "$root" QuietUninstallString "\"$folder\\uninstall.exe\" /$mode /S"
+    expect_value "$root" UninstallString "\"$folder\\uninstall.exe\""
+    expect_value "$root" QuietUninstallString "\"$folder\\uninstall.exe\" /S"
     expect_value "$root" NoModify 0x1
     expect_value "$root" NoRepair 0x1
     # In KiB, as the files add up; each file may round on its own.
@@ -149,7 +189,7 @@ check_installed() {
     { [ "$size" -ge "$expected_size" ] && [ $((size - expected_size)) -le "$(find "$dir" -type f | wc -l)" ]; } ||
         fail "$mode: EstimatedSize $size KiB, the files $expected_size KiB"
 
-    result=$(printf '100\t100\t1000\n' | "$wine" "$dir/headloss.exe")
+    result=$(printf '100\t100\t1000\n' | "$WINE" "$dir/headloss.exe")
     [ "$result" = 281.867283950617 ] || fail "$mode: installed headloss.exe: $result"
     echo "ok   $mode: the files in $folder,$shortcut the uninstall entry under $root; headloss.exe computes"
 }
@@ -160,7 +200,7 @@ check_absent() {
     dir=$(unix_path "$folder")
     [ ! -e "$dir" ] || fail "$mode: $folder is there: $(find "$dir")"
     [ ! -e "$(shortcut_in "$menu")" ] || fail "$mode: a shortcut is there"
-    ! "$wine" reg query "$root\\$key" >/dev/null 2>&1 || fail "$mode: $root\\$key is there"
+    ! "$WINE" reg query "$root\\$key" >/dev/null 2>&1 || fail "$mode: $root\\$key is there"
 }
 
 check_removed() {
@@ -168,18 +208,60 @@ check_removed() {
     echo "ok   $1: uninstalled without a trace"
 }
 
+# Everything both installations consist of: files with their times, the
+# shortcuts, the uninstall entries.
+snapshot() {
+    find "${unix_places[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort || true
+    "$WINE" reg query "HKCU\\$key" 2>/dev/null || true
+    "$WINE" reg query "HKLM\\$key" 2>/dev/null || true
+}
+
+# Runs a program and expects an exit code; a silent installer and an
+# uninstaller run in place end when their work is done.
+expect_exit() {
+    local expected=$1 status=0
+    shift
+    "$@" || status=$?
+    [ "$status" = "$expected" ] || fail "$*: exit code $status, not $expected"
+}
+
 install() {
-    "$wine" "$installer" /S "$@" || fail "$installer /S $*"
-    wait_for_wine
+    expect_exit 0 "$WINE" "$installer" /S "$@"
+    wait_for_wine || fail "Wine's programs still running after 120 s"
+}
+
+# An uninstaller run where it lies, which it then cannot delete, rather than
+# from a copy in the temporary folder, so that its exit code is its own.
+# NSIS takes the folder from the rest of its command line, unquoted.
+uninstall_in_place() {
+    local folder=$1
+    shift
+    read -ra words <<<"_?=$folder"
+    "$@" "$folder\\uninstall.exe" /S "${words[@]}"
 }
 
 user_mode=(CurrentUser HKCU "$(windows_variable LOCALAPPDATA)\\Programs\\$folder_name"
            "$(windows_variable APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs")
 all_mode=(AllUsers HKLM "$(windows_variable ProgramFiles)\\$folder_name"
           "$(windows_variable ProgramData)\\Microsoft\\Windows\\Start Menu\\Programs")
+# Their folders and programs folders, as Linux sees them.
+unix_places=("$(unix_path "${user_mode[2]}")" "$(unix_path "${all_mode[2]}")"
+             "$(unix_path "${user_mode[3]}")" "$(unix_path "${all_mode[3]}")")
 
-install /CurrentUser
+# An administrator's unelevated installers, without a mode: the earlier
+# version, then this one over it, both for the current user alone.
+expect_exit 0 "${unelevated[@]}" "$earlier" /S
+wait_for_wine || fail "Wine's programs still running after 120 s"
+[ "$(entry_value HKCU DisplayVersion)" = 0.9 ] || fail "no earlier version installed for the current user"
+expect_exit 0 "${unelevated[@]}" "$installer" /S
+wait_for_wine || fail "Wine's programs still running after 120 s"
 check_installed "${user_mode[@]}"
+check_absent "${all_mode[@]}"
+[ "$(count_entries)" = 1 ] || fail "$(count_entries) uninstall entries named $app_name after the upgrade"
+[ "$(count_shortcuts)" = "$([ -f "$work/tree/$window" ] && echo 1 || echo 0)" ] ||
+    fail "$(count_shortcuts) shortcuts named $app_name after the upgrade"
+echo "ok   unelevated, without a mode: for the current user; over version 0.9, one entry, one shortcut, no file of it left"
+
 # The installed window, started by its shortcut's target, met as a person
 # meets it; Windows's own view of it comes through the probe.
 if [ -f "$work/tree/$window" ]; then
@@ -189,10 +271,41 @@ if [ -f "$work/tree/$window" ]; then
     /usr/bin/python3 tests/windows/installed_window.py build/windows-mingw/tests/windows/window_probe.exe \
         "$target" "$work/window.png" || fail "the installed window"
 fi
-# Without a mode, the installer takes the earlier installation's, over it.
-install
-check_installed "${user_mode[@]}"
-check_absent "${all_mode[@]}"
+
+# While the window runs, on an X server of its own, neither the installer
+# nor the uninstaller changes anything. Ended as a crash would end it, it
+# leaves nothing that stops them.
+if [ -f "$work/tree/$window" ]; then
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+    x_server=$!
+    for _ in $(seq 100); do
+        grep -q '^[0-9]*$' "$work/display" 2>/dev/null && break
+        sleep 0.1
+    done
+    DISPLAY=:$(cat "$work/display")
+    [ "$DISPLAY" != : ] || fail "Xvfb did not start"
+    export DISPLAY
+    "$WINE" "$(shortcut_target "${user_mode[3]}")" &
+    running=$!
+    timeout 60 xdotool search --sync --classname "^$window\$" >/dev/null ||
+        fail "the installed window did not appear within 60 s"
+    before=$(snapshot)
+    expect_exit 2 "$WINE" "$installer" /S
+    uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
+    [ "$(snapshot)" = "$before" ] || fail "changed while the window ran: $(diff <(echo "$before") <(snapshot))"
+    kill "$running"
+    wait "$running" || true
+    running=
+    echo "ok   while the window runs, the installer and the uninstaller end with exit code 2 and change nothing"
+fi
+
+# For all users: unelevated, the installer asks Windows for administrator
+# rights, which Wine does not give, and stops; elevated it installs.
+before=$(snapshot)
+expect_exit 2 "${unelevated[@]}" "$installer" /S /AllUsers
+wait_for_wine || fail "Wine's programs still running after 120 s"
+[ "$(snapshot)" = "$before" ] || fail "changed by the unelevated installer for all users"
+echo "ok   unelevated, for all users: no administrator rights, exit code 2, nothing changed"
 install /AllUsers
 check_installed "${all_mode[@]}"
 check_installed "${user_mode[@]}"
@@ -200,16 +313,23 @@ check_installed "${user_mode[@]}"
 # The per-user uninstaller started without its mode, as from the folder by
 # hand: it must find its own installation although Wine's user may install
 # for all users.
-"$wine" "${user_mode[2]}\\uninstall.exe" /S
-wait_for_wine
+"$WINE" "${user_mode[2]}\\uninstall.exe" /S
+wait_for_wine || fail "Wine's programs still running after 120 s"
 check_removed "${user_mode[@]}"
 check_installed "${all_mode[@]}"
 
-# The all-users one as Windows starts it: its entry's QuietUninstallString.
+# The all-users one unelevated: no rights, nothing changed.
+before=$(snapshot)
+uninstall_in_place "${all_mode[2]}" expect_exit 2 "${unelevated[@]}"
+wait_for_wine || fail "Wine's programs still running after 120 s"
+[ "$(snapshot)" = "$before" ] || fail "changed by the unelevated uninstaller for all users"
+echo "ok   unelevated, the all-users uninstaller: no administrator rights, exit code 2, nothing changed"
+
+# And as Windows starts it: its entry's QuietUninstallString.
 command=$(entry_value HKLM QuietUninstallString)
 program=${command#\"}
 program=${program%%\"*}
 read -ra arguments <<<"${command##*\"}"
-"$wine" "$program" "${arguments[@]}"
-wait_for_wine
+"$WINE" "$program" "${arguments[@]}"
+wait_for_wine || fail "Wine's programs still running after 120 s"
 check_removed "${all_mode[@]}"

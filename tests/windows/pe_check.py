@@ -2,9 +2,10 @@
 """The Windows programs as Windows sees them, read from their PE headers and
 resources: the subsystem, the hardening that the loader applies (ASLR with
 high entropy, DEP, no section both writable and executable), and for the
-window its icons, manifest and version information.
+window its icons, manifest and version information, which must carry the
+build's display name, publisher and version.
 
-Usage: pe_check.py WINDOW_EXE BATCH_EXE
+Usage: pe_check.py WINDOW_EXE BATCH_EXE DISPLAY_NAME PUBLISHER VERSION
 """
 
 import re
@@ -79,7 +80,7 @@ def icon_images(path, name):
     return [line for line in listing.splitlines() if line]
 
 
-def check_window_resources(path):
+def check_window_resources(path, name, publisher, version):
     main = icon_images(path, "MAINICON")
     check("MAINICON", [re.sub(r"--(icon|index=\d+) ", "", line) for line in main],
           ["--width=32 --height=32 --bit-depth=4 --palette-size=16"])
@@ -100,17 +101,17 @@ def check_window_resources(path):
     check("manifest: runs as the user", 'level="asInvoker"' in manifest, True)
 
     version = resource(path, "--type=16", "--raw").decode("utf-16-le", errors="replace")
-    for key, value in (("ProductName", "pipe-head-loss"), ("OriginalFilename",
-                                                            "pipe-head-loss.exe")):
+    for key, value in (("ProductName", name), ("CompanyName", publisher),
+                       ("ProductVersion", version), ("OriginalFilename", "pipe-head-loss.exe")):
         found = re.search(key + r"\0+([^\0]*)", version)
         check("version resource " + key, found and found.group(1), value)
 
 
 def main():
-    window, batch = sys.argv[1:3]
+    window, batch, name, publisher, version = sys.argv[1:6]
     check_hardening("pipe-head-loss.exe", window, GUI)
     check_hardening("headloss.exe", batch, CONSOLE)
-    check_window_resources(window)
+    check_window_resources(window, name, publisher, version)
     return 1 if failures else 0
 
 

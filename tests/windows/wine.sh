@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# How this project runs Windows programs on Linux, in one place: Debian's
+# 64-bit Wine, without its debugging chatter and without the offers to
+# install .NET and Internet Explorer's engine that a new prefix would make.
+# The prefix is the caller's (WINEPREFIX); the folders of the DLLs a program
+# loads are the caller's too (WINEPATH, as CTest's tests set it).
+#
+# Run, it runs a Windows program, or with `wineserver` first Wine's server:
+#     tests/windows/wine.sh PROGRAM [ARGUMENT...]
+#     tests/windows/wine.sh wineserver -k
+# which is how CMake's toolchain (cmake/x86_64-w64-mingw32.cmake) runs the
+# build's programs and CTest its tests.
+#
+# Sourced by a script, it sets WINE and WINESERVER to the two programs,
+# exports the environment, and gives
+#     use_wine_prefix FOLDER   a prefix of the script's own, made when
+#                              missing (WINEPREFIX from then on)
+#     wait_for_wine [SECONDS]  waits until every program of the prefix has
+#                              ended (120 s at most), and fails after that
+#     end_wine                 ends them all
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+export WINEDEBUG=${WINEDEBUG:--all}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    if [ "${1-}" = wineserver ]; then
+        shift
+        exec "$WINESERVER" "$@"
+    fi
+    exec "$WINE" "$@"
+fi
+
+use_wine_prefix() {
+    WINEPREFIX=$(realpath -m "$1")
+    export WINEPREFIX
+    "$WINE" wineboot --init 2>/dev/null
+}
+
+wait_for_wine() {
+    timeout "${1:-120}" "$WINESERVER" -w
+}
+
+end_wine() {
+    "$WINESERVER" -k 2>/dev/null || true
+}
