@@ -64,6 +64,15 @@ if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
 fi
 
 ensure_source_entries
+mkdir -p "$cache"
+# One build at a time per cache: a second run waits for the first, then
+# finds its result.
+exec 9>"$cache/qt-windows.lock"
+flock 9
+if [ -f "$prefix/lib/cmake/Qt6/qt.toolchain.cmake" ]; then
+    use
+    exit 0
+fi
 
 work=$cache/qt-windows-build
 rm -rf "$work" "$prefix.partial"

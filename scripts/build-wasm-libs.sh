@@ -39,10 +39,11 @@ fi
 
 ensure_source_entries
 mkdir -p "$cache"
-# One build at a time per cache: a second run waits for the first.
+# One build at a time per cache: a second run waits for the first, then
+# finds its result.
 exec 9>"$cache/wasm-libs.lock"
 flock 9
-if [ -f "$prefix/lib/libmpfr.a" ]; then
+if [ -f "$prefix/lib/libmpfr.a" ] && [ -f "$prefix/lib/libgmp.a" ]; then
     use
     exit 0
 fi
