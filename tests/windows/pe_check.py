@@ -80,7 +80,7 @@ def icon_images(path, name):
     return [line for line in listing.splitlines() if line]
 
 
-def check_window_resources(path, name, publisher, version):
+def check_window_resources(path, name, publisher, product_version):
     main = icon_images(path, "MAINICON")
     check("MAINICON", [re.sub(r"--(icon|index=\d+) ", "", line) for line in main],
           ["--width=32 --height=32 --bit-depth=4 --palette-size=16"])
@@ -100,10 +100,11 @@ def check_window_resources(path, name, publisher, version):
           "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in manifest, True)
     check("manifest: runs as the user", 'level="asInvoker"' in manifest, True)
 
-    version = resource(path, "--type=16", "--raw").decode("utf-16-le", errors="replace")
+    strings = resource(path, "--type=16", "--raw").decode("utf-16-le", errors="replace")
     for key, value in (("ProductName", name), ("CompanyName", publisher),
-                       ("ProductVersion", version), ("OriginalFilename", "pipe-head-loss.exe")):
-        found = re.search(key + r"\0+([^\0]*)", version)
+                       ("ProductVersion", product_version),
+                       ("OriginalFilename", "pipe-head-loss.exe")):
+        found = re.search(key + r"\0+([^\0]*)", strings)
         check("version resource " + key, found and found.group(1), value)
 
 
