@@ -79,12 +79,16 @@ bool ShortestOf(double magnitude, int count, Decimal& found) {
     return true;
 }
 
-// The fewest digits that read back: more digits never hurt, so a binary
-// search over 1 to 17 finds them.
+// The fewest digits that read back. More digits never hurt, so a binary
+// search finds them; a computed value mostly needs 16 or 17, a typed one
+// few, so 16 is looked at first.
 Decimal Shortest(double magnitude) {
-    int low = 1, high = 17;
     Decimal best;
-    ShortestOf(magnitude, high, best);
+    if (!ShortestOf(magnitude, 16, best)) {
+        ShortestOf(magnitude, 17, best);
+        return best;
+    }
+    int low = 1, high = 16;
     while (low < high) {
         const int middle = (low + high) / 2;
         Decimal candidate;
