@@ -24,6 +24,8 @@ set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 find_program(ADVZIP advzip)
 set(CPACK_HEADLOSS_ADVZIP ${ADVZIP})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
+# The files' times are the build's, not those of their copying.
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
 
 # The window brings the Start-menu shortcut and the icon (WindowsDeploy.cmake
 # names them); without it the installer holds the batch tool alone.
