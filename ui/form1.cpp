@@ -15,8 +15,10 @@ TForm1* Form1 = nullptr;
 namespace {
 
 // Where the window stands and how large it is, frame and caption bar
-// included, at every start.
+// included, at every start; and the client area that the classic frame (4-pixel
+// borders, a 19-pixel caption bar) leaves inside it.
 constexpr QRect kOuterFrame(362, 183, 348, 369);
+constexpr QSize kClientArea(340, 342);
 
 }  // namespace
 
@@ -25,7 +27,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     ApplyDesignFonts(this);
     FitLabelsToCaptions(this);
     ApplySystemColours();
-    PlaceOuterFrame(this, kOuterFrame);
+    PlaceOuterFrame(this, kOuterFrame, kClientArea);
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     Edit1->setFocus();

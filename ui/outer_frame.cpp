@@ -40,7 +40,8 @@ class OuterSize : public QObject {
 
 }  // namespace
 
-void PlaceOuterFrame(QWidget* window, QRect frame) {
+void PlaceOuterFrame(QWidget* window, QRect frame, QSize client) {
+    if (PlaceNativeFrame(window, frame.topLeft(), client)) return;
     window->move(frame.topLeft());
-    if (!PlaceNativeFrame(window, frame)) new OuterSize(window, frame.size());
+    new OuterSize(window, frame.size());
 }
