@@ -38,17 +38,28 @@ def stop_started():
                 process.wait()
 
 
-def poll(what, probe, timeout=20.0):
+def poll(what, probe, timeout=20.0, seen=None):
     """Returns probe()'s first true value, or fails after timeout seconds
-    (times the slowdown)."""
+    (times the slowdown), saying what was seen instead: seen() when given,
+    otherwise the last value probe() returned."""
     deadline = time.monotonic() + timeout * slowdown
     while True:
         value = probe()
         if value:
             return value
         if time.monotonic() > deadline:
-            raise Failure("timed out waiting for " + what)
+            raise Failure("timed out after %g s waiting for %s; seen instead: %s"
+                          % (timeout * slowdown, what, seen() if seen else repr(value)))
         time.sleep(0.05)
+
+
+def wait_for_exit(what, process, timeout=30.0):
+    """The exit code of a started process, or a failure when it is still
+    running after timeout seconds (times the slowdown)."""
+    try:
+        return process.wait(timeout=timeout * slowdown)
+    except subprocess.TimeoutExpired:
+        raise Failure("%s still running after %g s" % (what, timeout * slowdown)) from None
 
 
 def output(*argv, **kwargs):
@@ -126,9 +137,15 @@ def start_window_manager():
     poll("the window manager", running)
 
 
+def xdotool(*arguments):
+    result = subprocess.run(["xdotool", *arguments], capture_output=True, text=True)
+    if result.returncode != 0:
+        raise Failure("xdotool %s: %s" % (" ".join(arguments), result.stderr.strip()))
+
+
 def keys(*names):
-    subprocess.run(["xdotool", "key", "--delay", str(key_delay), *names], check=True)
+    xdotool("key", "--delay", str(key_delay), *names)
 
 
 def type_text(text):
-    subprocess.run(["xdotool", "type", "--delay", str(key_delay), text], check=True)
+    xdotool("type", "--delay", str(key_delay), text)

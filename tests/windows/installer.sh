@@ -266,9 +266,10 @@ echo "ok   unelevated, without a mode: for the current user; over version 0.9, o
 # meets it; Windows's own view of it comes through the probe.
 if [ -f "$work/tree/$window" ]; then
     cmake --preset windows-mingw >/dev/null
-    cmake --build build/windows-mingw --target window_probe >/dev/null
+    cmake --build build/windows-mingw --target window_probe launcher >/dev/null
     target=$(shortcut_target "${user_mode[3]}")
-    /usr/bin/python3 tests/windows/installed_window.py build/windows-mingw/tests/windows/window_probe.exe \
+    helpers=build/windows-mingw/tests/windows
+    /usr/bin/python3 tests/windows/installed_window.py "$helpers/window_probe.exe" "$helpers/launcher.exe" \
         "$target" "$work/window.png" || fail "the installed window"
 fi
 

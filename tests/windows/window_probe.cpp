@@ -3,11 +3,22 @@
 // prints one line and exits with 0, or 1 when what it looks for is not there.
 //
 //   window_probe window TITLE     left top width height normal|maximized|minimized
-//                                 active|inactive of the visible top-level window
-//                                 with that title
+//                                 active|inactive client-left client-top
+//                                 client-width client-height of the visible
+//                                 top-level window with that title: its frame as
+//                                 a person sees it, its state, whether it has the
+//                                 keyboard and its client area, all in screen pixels
+//   window_probe restore TITLE    restores that window from maximised or minimised,
+//                                 as its taskbar button does, then reports it as
+//                                 `window` does
+//   window_probe windows          the titles, frames, states and keyboard of all
+//                                 visible top-level windows with a title, for a
+//                                 failure's message
 //   window_probe decimal MARK     sets the user's decimal separator and announces
 //                                 the change to every window, as Control Panel does
 #include <windows.h>
+// After windows.h, which it needs.
+#include <dwmapi.h>
 
 #include <cstdio>
 #include <cwchar>
@@ -31,18 +42,58 @@ BOOL CALLBACK MatchTitle(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-int PrintWindow(const wchar_t* title) {
+HWND FindWindowTitled(const wchar_t* title) {
     Search search{title, nullptr};
     EnumWindows(MatchTitle, reinterpret_cast<LPARAM>(&search));
-    if (!search.found) return 1;
+    return search.found;
+}
+
+// Windows 10 and 11 draw most of the resize borders invisible; DWM knows the
+// frame a person sees. Without composition (Wine) it is the window rectangle.
+RECT VisibleFrame(HWND window) {
     RECT frame{};
-    GetWindowRect(search.found, &frame);
-    const char* state = IsZoomed(search.found)   ? "maximized"
-                        : IsIconic(search.found) ? "minimized"
-                                                 : "normal";
-    const char* keyboard = GetForegroundWindow() == search.found ? "active" : "inactive";
-    std::printf("%ld %ld %ld %ld %s %s\n", frame.left, frame.top, frame.right - frame.left,
-                frame.bottom - frame.top, state, keyboard);
+    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)))
+        GetWindowRect(window, &frame);
+    return frame;
+}
+
+const char* State(HWND window) {
+    return IsZoomed(window) ? "maximized" : IsIconic(window) ? "minimized" : "normal";
+}
+
+const char* Keyboard(HWND window) {
+    return GetForegroundWindow() == window ? "active" : "inactive";
+}
+
+int PrintWindow(HWND window) {
+    const RECT frame = VisibleFrame(window);
+    RECT client{};
+    GetClientRect(window, &client);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    std::printf("%ld %ld %ld %ld %s %s %ld %ld %ld %ld\n", frame.left, frame.top,
+                frame.right - frame.left, frame.bottom - frame.top, State(window), Keyboard(window),
+                origin.x, origin.y, client.right, client.bottom);
+    return 0;
+}
+
+BOOL CALLBACK PrintTitled(HWND window, LPARAM parameter) {
+    auto* count = reinterpret_cast<int*>(parameter);
+    wchar_t title[256] = {};
+    if (!IsWindowVisible(window) || !GetWindowTextW(window, title, 256)) return TRUE;
+    char utf8[1024] = {};
+    WideCharToMultiByte(CP_UTF8, 0, title, -1, utf8, sizeof utf8, nullptr, nullptr);
+    const RECT frame = VisibleFrame(window);
+    std::printf("%s\"%s\" %ld %ld %ld %ld %s %s", (*count)++ ? ", " : "", utf8, frame.left,
+                frame.top, frame.right - frame.left, frame.bottom - frame.top, State(window),
+                Keyboard(window));
+    return TRUE;
+}
+
+int PrintWindows() {
+    int count = 0;
+    EnumWindows(PrintTitled, reinterpret_cast<LPARAM>(&count));
+    std::printf("%s\n", count ? "" : "none");
     return 0;
 }
 
@@ -58,12 +109,23 @@ int AnnounceDecimalMark(const char* mark) {
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
+    // Screen pixels as they are, whatever the DPI: no scaling for an old program.
+    SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+    if (argc == 2 && std::wstring(argv[1]) == L"windows") return PrintWindows();
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_probe window TITLE | decimal MARK\n");
+        std::fprintf(stderr, "usage: window_probe window|restore TITLE | windows | decimal MARK\n");
         return 2;
     }
     const std::wstring command = argv[1];
-    if (command == L"window") return PrintWindow(argv[2]);
+    if (command == L"window" || command == L"restore") {
+        HWND window = FindWindowTitled(argv[2]);
+        if (!window) return 1;
+        if (command == L"restore") {
+            ShowWindow(window, SW_RESTORE);
+            SetForegroundWindow(window);
+        }
+        return PrintWindow(window);
+    }
     if (command == L"decimal") {
         char mark[8] = {};
         WideCharToMultiByte(CP_ACP, 0, argv[2], -1, mark, sizeof mark, nullptr, nullptr);
