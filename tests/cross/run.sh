@@ -2,14 +2,15 @@
 # The batch tool gives the same bytes on every platform. One generated file
 # of 100,000 calculations per decimal mark goes through the x86-64 builds
 # (the x87 and MPFR), the 64-bit ARM build under qemu-user, the Windows
-# build under Wine and the WebAssembly build under Node, each writing every result or error with all ten
-# quantities (--json --state); every output must be the reference's, byte for
-# byte, and end with the same exit status. Under a German locale the Windows
-# build must take the comma from Windows's own settings, and the Node build
-# from the locale the environment names.
+# build under Wine and the WebAssembly build under Node, each writing every
+# result or error with all ten quantities (--json --state); every output
+# must be the reference's, byte for byte, and end with the same exit status.
+# Under a German locale the Windows build must take the comma from Windows's
+# own settings, and the Node build from the locale the environment names.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
+source tests/windows/wine.sh
 ensure_architecture arm64
 ensure_packages "${CROSS_PACKAGES[@]}" "${WEB_PACKAGES[@]}"
 ensure_locales
@@ -27,8 +28,8 @@ node=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' build/web/CMakeCache
 work=build/cross-check
 rm -rf "$work"
 mkdir -p "$work"
-export WINEPREFIX="$PWD/$work/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-/usr/lib/wine/wine64 wineboot --init 2>/dev/null
+use_wine_prefix "$work/wine"
+trap end_wine EXIT
 
 # Runs one build on one file: output in $work/<name>.out, exit status kept.
 run() {
@@ -58,7 +59,7 @@ for mark in . ,; do
     run "mpfr-$label" "$rows" build/soft-extended/tools/headloss "${option[@]}"
     run "aarch64-$label" "$rows" qemu-aarch64 \
         build/aarch64-linux/tools/headloss "${option[@]}"
-    run "windows-$label" "$rows" /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe \
+    run "windows-$label" "$rows" "$WINE" build/windows-mingw/tools/headloss.exe \
         "${option[@]}"
     run "wasm-$label" "$rows" "$node" build/web/tools/headloss.js "${option[@]}"
     for name in mpfr aarch64 windows wasm; do
@@ -67,7 +68,7 @@ for mark in . ,; do
 done
 # No option: the comma comes from the German regional settings.
 LC_ALL=de_DE.UTF-8 run windows-german-locale "$work/rows-comma.tsv" \
-    /usr/lib/wine/wine64 build/windows-mingw/tools/headloss.exe
+    "$WINE" build/windows-mingw/tools/headloss.exe
 same windows-german-locale x86-64-comma || failed=1
 LC_ALL=de_DE.UTF-8 run wasm-german-locale "$work/rows-comma.tsv" "$node" build/web/tools/headloss.js
 same wasm-german-locale x86-64-comma || failed=1
