@@ -112,10 +112,14 @@ void TestDoubleChars::randomBitPatterns() {
     std::mt19937_64 random(20261216);
     for (int i = 0; i < 200000; ++i) {
         double value = std::bit_cast<double>(random());
-        // One in four a power of two of the same exponent, one in four an
-        // integer: the texts where fixed and scientific compete.
-        if (i % 4 == 1) value = std::ldexp(1.0, std::ilogb(value));
-        if (i % 4 == 2) value = std::nearbyint(std::ldexp(value, -std::ilogb(value) + (i % 70)));
+        // Of the finite values other than zero, one in four becomes a power
+        // of two of the same exponent, one in four an integer: the texts
+        // where fixed and scientific compete.
+        if (std::isfinite(value) && value != 0) {
+            const int exponent = std::ilogb(value);
+            if (i % 4 == 1) value = std::ldexp(1.0, exponent);
+            if (i % 4 == 2) value = std::nearbyint(std::ldexp(value, i % 70 - exponent));
+        }
         const QString difference = Difference(value);
         if (!difference.isEmpty()) QFAIL(qPrintable(difference));
     }
