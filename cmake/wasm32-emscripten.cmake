@@ -7,11 +7,8 @@ include(/usr/share/emscripten/cmake/Modules/Platform/Emscripten.cmake)
 # GMP and MPFR for WebAssembly, where scripts/build-wasm-libs.sh has built
 # them (or -DHEADLOSS_WASM_LIBS names another folder).
 if(NOT DEFINED HEADLOSS_WASM_LIBS)
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(HEADLOSS_WASM_LIBS $ENV{XDG_CACHE_HOME}/pipe-head-loss/wasm-libs)
-  else()
-    set(HEADLOSS_WASM_LIBS $ENV{HOME}/.cache/pipe-head-loss/wasm-libs)
-  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/BuildCache.cmake)
+  set(HEADLOSS_WASM_LIBS ${HEADLOSS_BUILD_CACHE}/wasm-libs)
 endif()
 list(APPEND CMAKE_FIND_ROOT_PATH ${HEADLOSS_WASM_LIBS})
 

@@ -19,11 +19,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # -DHEADLOSS_QT_WINDOWS names another): with it the window and the tests are
 # built too, with this machine's moc, rcc and uic.
 if(NOT DEFINED HEADLOSS_QT_WINDOWS)
-  if(DEFINED ENV{XDG_CACHE_HOME})
-    set(HEADLOSS_QT_WINDOWS $ENV{XDG_CACHE_HOME}/pipe-head-loss/qt-windows)
-  else()
-    set(HEADLOSS_QT_WINDOWS $ENV{HOME}/.cache/pipe-head-loss/qt-windows)
-  endif()
+  include(${CMAKE_CURRENT_LIST_DIR}/BuildCache.cmake)
+  set(HEADLOSS_QT_WINDOWS ${HEADLOSS_BUILD_CACHE}/qt-windows)
 endif()
 if(EXISTS ${HEADLOSS_QT_WINDOWS}/lib/cmake/Qt6/Qt6Config.cmake)
   list(APPEND CMAKE_FIND_ROOT_PATH ${HEADLOSS_QT_WINDOWS})
