@@ -13,6 +13,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
+source scripts/build-cache.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}"
 
 toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
@@ -51,7 +52,7 @@ options=(
 )
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 key=$(printf '%s\n' "${options[@]}" "$compiler" | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/pipe-head-loss
+cache=$(build_cache_folder)
 prefix=$cache/qt-${version}-x86_64-w64-mingw32-$key
 # Points the presets' link at this build.
 use() {

@@ -11,6 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/install-deps.sh
+source scripts/build-cache.sh
 ensure_packages "${WEB_PACKAGES[@]}"
 # emscripten runs on Debian's Python and its JavaScript optimiser finds
 # Debian's Node modules, whatever comes first on the PATH.
@@ -26,7 +27,7 @@ options=(--host=none --disable-assembly --enable-static --disable-shared)
 cflags="-O2"
 compiler=$(emcc --version | sed -n 1p)
 key=$(printf '%s\n' "${options[@]}" "$cflags" "$compiler" | sha256sum | cut -c1-12)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/pipe-head-loss
+cache=$(build_cache_folder)
 prefix=$cache/$(echo "$gmp-$mpfr" | tr =: --)-wasm32-emscripten-$key
 use() {
     ln -sfn "$(basename "$prefix")" "$cache/wasm-libs"

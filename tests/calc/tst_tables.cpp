@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -7,6 +8,35 @@
 #include "float_bits.h"
 #include "float_mode.h"
 #include "tables.h"
+
+namespace {
+
+using Lookup = double (*)(double);
+
+// Two values agree to within a relative difference of 10^-14: the stored
+// slopes, rounded to 15 significant digits, make a line miss the next row's
+// anchor by about 3 × 10^-15 of the value; a constant mistyped in any of its
+// first dozen digits misses it by far more.
+bool Close(double a, double b) {
+    return std::fabs(a - b) <= 1e-14 * std::max(std::fabs(a), std::fabs(b));
+}
+
+// Follows the chain of lines between a and b without knowing where its rows
+// end: a piece whose midpoint lies on the chord of its ends is one straight
+// line, or lines meeting without a step (a step of height h moves the
+// midpoint h/2 off the chord wherever it lies); any other piece is halved
+// until its ends are neighbouring doubles, which must then have close
+// values. Returns the first argument where the chain steps, or NaN.
+double FindStep(Lookup lookup, double a, double b) {
+    const double fa = lookup(a), fb = lookup(b);
+    if (std::nextafter(a, b) == b) return Close(fa, fb) ? NAN : a;
+    const double middle = a + (b - a) / 2;
+    if (Close(lookup(middle), fa + (fb - fa) / 2)) return NAN;
+    const double step = FindStep(lookup, a, middle);
+    return std::isnan(step) ? FindStep(lookup, middle, b) : step;
+}
+
+}  // namespace
 
 class TestTables : public QObject {
     Q_OBJECT
@@ -19,6 +49,8 @@ class TestTables : public QObject {
     void correction_data();
     void correction() { CompareLookup(LookupCorrection); }
     void correctionBeyondTheDoubleRangeOverflows();
+    void chainOfLines_data();
+    void chainOfLines();
 
   private:
     static void CompareLookup(double (*lookup)(double)) {
@@ -76,6 +108,48 @@ void TestTables::correctionBeyondTheDoubleRangeOverflows() {
 
     QCOMPARE(LookupCorrection(-1.75e308), std::numeric_limits<double>::infinity());
     InitFloatMode();
+}
+
+// Each table as a whole, without a copy of its rows: from below its first
+// anchor to its last bound the value falls at every step of a fine grid, and
+// every row's line meets the next row's line at their shared bound.
+void TestTables::chainOfLines_data() {
+    QTest::addColumn<Lookup>("lookup");
+    QTest::addColumn<double>("from");
+    QTest::addColumn<double>("to");
+    QTest::addColumn<double>("step");
+    QTest::addColumn<bool>("fallsToTheEnd");
+
+    QTest::newRow("specific resistance")
+        << Lookup(LookupSpecificResistance) << 0.0 << 1500.0 << 0.125 << true;
+    // Beyond the table the factor stays 1.
+    QTest::newRow("correction") << Lookup(LookupCorrection) << -1.0 << 2.0 << 1.0 / 1024 << false;
+}
+
+void TestTables::chainOfLines() {
+    QFETCH(Lookup, lookup);
+    QFETCH(double, from);
+    QFETCH(double, to);
+    QFETCH(double, step);
+    QFETCH(bool, fallsToTheEnd);
+
+    for (double x = from; x < to; x += step) {
+        const double next = x + step;
+        const double fx = lookup(x), fnext = lookup(next);
+        if ((fallsToTheEnd || fnext != 1.0) && !(fnext < fx))
+            QFAIL(qPrintable(QStringLiteral("%1 at %2, %3 at %4")
+                                 .arg(fx, 0, 'g', 17)
+                                 .arg(x)
+                                 .arg(fnext, 0, 'g', 17)
+                                 .arg(next)));
+        const double stepAt = FindStep(lookup, x, next);
+        if (!std::isnan(stepAt))
+            QFAIL(qPrintable(QStringLiteral("the value steps from %1 at %2 to %3 just above it")
+                                 .arg(lookup(stepAt), 0, 'g', 17)
+                                 .arg(stepAt, 0, 'g', 17)
+                                 .arg(lookup(std::nextafter(stepAt, to)), 0, 'g', 17)));
+    }
+    QVERIFY(FloatModeIsClean());
 }
 
 QTEST_GUILESS_MAIN(TestTables)

@@ -12,7 +12,24 @@
 class TestForm1Layout : public QObject {
     Q_OBJECT
 
+    // System colours that all differ, set before any form is built, so that
+    // each is found only where the design puts it.
+    static inline const QColor kWindowText{0x10, 0x20, 0x30};
+    static inline const QColor kWindow{0xe0, 0xd0, 0xc0};
+    static inline const QColor kButtonFace{0xc8, 0xd8, 0xb0};
+    static inline const QColor kMenu{0xf0, 0xe8, 0xa0};
+
   private slots:
+    void initTestCase() {
+        QPalette system = QApplication::palette();
+        system.setColor(QPalette::WindowText, kWindowText);
+        system.setColor(QPalette::Window, kWindow);
+        system.setColor(QPalette::Button, kButtonFace);
+        QApplication::setPalette(system);
+        QPalette menu = system;
+        menu.setColor(QPalette::Window, kMenu);
+        QApplication::setPalette(menu, "QMenu");
+    }
     void init() { ShowFreshForm(); }
     void cleanup() { DiscardForm(); }
 
@@ -25,9 +42,7 @@ class TestForm1Layout : public QObject {
         QTest::addColumn<QColor>("textColour");
         QTest::addColumn<QColor>("background");
 
-        const QColor windowText = QApplication::palette().color(QPalette::WindowText);
-        const QColor buttonFace = QApplication::palette().color(QPalette::Button);
-        const QColor menu = QApplication::palette("QMenu").color(QPalette::Window);
+        const QColor windowText = kWindowText, buttonFace = kButtonFace, menu = kMenu;
         const QColor red(255, 0, 0);
         auto row = [](const char* name, QRect designed, const QString& caption, int pixelSize,
                       bool bold, QColor text, QColor background) {
@@ -145,8 +160,7 @@ class TestForm1Layout : public QObject {
         const QStringList families = {"MS Sans Serif", "WenQuanYi Micro Hei"};
 #endif
         QCOMPARE(Form1->font().families(), families);
-        QCOMPARE(Form1->palette().color(QPalette::Window),
-                 QApplication::palette().color(QPalette::Button));
+        QCOMPARE(Form1->palette().color(QPalette::Window), kButtonFace);
         const Qt::WindowFlags flags = Form1->windowFlags();
         QVERIFY(flags.testFlags(Qt::WindowMinMaxButtonsHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowCloseButtonHint));

@@ -22,6 +22,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
+source scripts/build-cache.sh
 source tests/windows/wine.sh
 
 fail() {
@@ -52,6 +53,12 @@ rm -rf "$work"
 mkdir -p "$work"
 # The folder as `cmake --install` fills it, stripped as CPack strips it.
 cmake --install "$output" --prefix "$work/tree" --strip >/dev/null
+# Where Qt for Windows is built, the window belongs in the package: a build
+# that lost it must not pass as one that never had it.
+if [ -f "$(build_cache_folder)/qt-windows/lib/cmake/Qt6/qt.toolchain.cmake" ] &&
+    [ ! -f "$work/tree/$window" ]; then
+    fail "Qt for Windows is built, but the package holds no $window"
+fi
 echo "ok   built $(basename "$installer") ($(stat -c %s "$installer") bytes)" \
     "and $(basename "$zip") ($(stat -c %s "$zip") bytes) of: $(cd "$work/tree" && find . -type f -printf '%P ')"
 
