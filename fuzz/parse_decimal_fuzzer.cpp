@@ -1,15 +1,17 @@
 // ParseDecimal on any bytes, with any byte as the decimal mark. A text is
-// either read to the value its digits say or rejected with EConvertError
-// quoting it whole; nothing else may happen, and the floating-point mode is
-// left clean either way.
+// either read to the extended value nearest to its digits, bit for bit, or
+// rejected with EConvertError quoting it whole; nothing else may happen, and
+// the floating-point mode is left clean either way.
 //
 // Input: the first byte is the decimal mark, the rest is the text.
 
+#include <clocale>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -70,6 +72,16 @@ Reading Read(std::string_view text, char mark) {
     return r;
 }
 
+// The nearest extended value to the digits, as glibc's correctly rounded
+// strtold_l reads them from one plain spelling, "-0.<digits>e<exponent>":
+// an oracle that shares nothing with the parser's own paths.
+long double Nearest(const Reading& r, std::size_t first, long leading) {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
+    const std::string spelling = (r.negative ? "-0." : "0.") + r.digits.substr(first) + "e" +
+                                 std::to_string(leading + 1);
+    return strtold_l(spelling.c_str(), nullptr, c);
+}
+
 void CheckValue(const Reading& r, long double value, char mark, std::string_view text) {
     if (!std::isfinite(value)) Fail("not a finite value", mark, text);
     if (std::signbit(value) != r.negative) Fail("wrong sign", mark, text);
@@ -82,17 +94,8 @@ void CheckValue(const Reading& r, long double value, char mark, std::string_view
     // The value is d.ddd × 10^leading.
     const long leading = r.integerDigits - static_cast<long>(first) - 1 + r.exponent;
     if (leading >= 4933) Fail("accepted beyond the extended range", mark, text);
-    const long double magnitude = std::fabs(value);
-    if (leading < -4931) {
-        // Near or below the smallest normal: only its size is certain.
-        if (magnitude > 1e-4930L) Fail("tiny text, large value", mark, text);
-        return;
-    }
-    // Twenty significant digits pin the value far below its last bit.
-    const std::string nearby =
-        "0." + r.digits.substr(first, 20) + "e" + std::to_string(leading + 1);
-    const long double expected = std::strtold(nearby.c_str(), nullptr);
-    if (!(std::fabs(magnitude - expected) <= expected * 1e-18L)) Fail("wrong value", mark, text);
+    const long double expected = Nearest(r, first, leading);
+    if (std::memcmp(&value, &expected, 10) != 0) Fail("not the nearest extended value", mark, text);
 }
 
 }  // namespace
