@@ -6,7 +6,8 @@
 // not take.
 enum class Region { FullStop, German, LongSeparator };
 
-void UseRegion(Region region);
+// Returns false when the setting could not be made.
+[[nodiscard]] bool UseRegion(Region region);
 
 // Announces a change of the settings to the running program as the platform
 // does, for it to read them again; the program sees it once its events are

@@ -5,12 +5,18 @@
 #include <QEvent>
 #include <QtGlobal>
 
-// The numeric locale that the environment names.
-void UseRegion(Region region) {
+#include <locale.h>
+
+// The numeric locale that the environment names. A locale the machine lacks
+// would leave the C library's full stop in place, unseen.
+bool UseRegion(Region region) {
     const char* locale = region == Region::German          ? "de_DE.UTF-8"
                          : region == Region::LongSeparator ? "ps_AF.UTF-8"  // U+066B
                                                            : "C.UTF-8";
-    qputenv("LC_ALL", QByteArray(locale));
+    const locale_t named = newlocale(LC_NUMERIC_MASK, locale, nullptr);
+    if (named == locale_t{}) return false;
+    freelocale(named);
+    return qputenv("LC_ALL", QByteArray(locale));
 }
 
 // Qt's own announcement of a changed locale.

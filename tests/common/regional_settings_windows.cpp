@@ -5,11 +5,11 @@
 #include <windows.h>
 
 // The separator of the user's own settings, as Control Panel writes it.
-void UseRegion(Region region) {
+bool UseRegion(Region region) {
     const char* separator = region == Region::German          ? ","
                             : region == Region::LongSeparator ? ",,"
                                                               : ".";
-    SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator);
+    return SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator) != 0;
 }
 
 // What Control Panel broadcasts to every top-level window once it has

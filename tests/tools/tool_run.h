@@ -18,7 +18,7 @@ struct ToolRun {
 // under regional settings with a full stop unless the caller names others.
 inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
                        Region region = Region::FullStop) {
-    UseRegion(region);
+    if (!UseRegion(region)) qFatal("cannot make the regional settings of the run");
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove("LANG");
@@ -29,7 +29,7 @@ inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) qFatal("%s did not finish", HEADLOSS_TOOL);
-    UseRegion(Region::FullStop);
+    if (!UseRegion(Region::FullStop)) qFatal("cannot restore the regional settings");
     const bool crashed = process.exitStatus() != QProcess::NormalExit;
     QByteArray err = process.readAllStandardError();
 #ifdef Q_OS_WIN

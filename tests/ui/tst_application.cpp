@@ -39,14 +39,25 @@ class TestApplication : public QObject {
     }
 
     // The session manager's end of the session arrives as Quit: the program
-    // ends without asking again what CommitData asked already.
+    // ends, with exit code 0, without asking again what CommitData asked
+    // already. A program that does not end is ended with 1 after a while.
     void sessionEndAsksNoSecondTime() {
         ShowFreshForm();
-        const SeenBox seen = AnswerBox(Press(Qt::Key_Escape), [] {
-            QEvent quit(QEvent::Quit);
-            QCoreApplication::sendEvent(Application, &quit);
+        int exitCode = -1;
+        const SeenBox seen = AnswerBox(Press(Qt::Key_Escape), [&] {
+            QTimer::singleShot(0, Application, [] {
+                QEvent quit(QEvent::Quit);
+                QCoreApplication::sendEvent(Application, &quit);
+            });
+            QTimer notEnded;
+            notEnded.setSingleShot(true);
+            QObject::connect(&notEnded, &QTimer::timeout, Application,
+                             [] { Application->exit(1); });
+            notEnded.start(10000);
+            exitCode = Application->exec();
         });
         QVERIFY(!seen.opened);
+        QCOMPARE(exitCode, 0);
         DiscardForm();
     }
 
@@ -56,14 +67,17 @@ class TestApplication : public QObject {
         QTest::newRow("comma") << Region::German << ',';
         QTest::newRow("point") << Region::FullStop << '.';
     }
+    // From a mark that no setting gives, so that each row's mark is the one
+    // read again.
     void localeChangeReloadsTheDecimalMark() {
         QFETCH(Region, region);
         QFETCH(char, mark);
-        UseRegion(region);
+        SetDecimalMark('?');
+        QVERIFY(UseRegion(region));
         AnnounceRegionChange();
         QTRY_COMPARE(DecimalMark(), mark);
     }
-    void cleanup() { UseRegion(Region::FullStop); }
+    void cleanup() { QVERIFY(UseRegion(Region::FullStop)); }
     void cleanupTestCase() { ReloadDecimalMark(); }
 };
 

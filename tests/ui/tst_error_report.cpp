@@ -35,6 +35,7 @@ class TestErrorReport : public QObject {
         QCOMPARE(seen.caption, Application->Title());
         QCOMPARE(seen.icon, QMessageBox::Critical);
         QCOMPARE(seen.buttons, QStringList({"OK"}));
+        QCOMPARE(seen.focusedButton, "OK");
         QCOMPARE(seen.textFormat, Qt::PlainText);
         QCOMPARE(seen.modality, Qt::ApplicationModal);
         QCOMPARE(seen.owner, Form1);
@@ -179,7 +180,10 @@ class TestErrorReport : public QObject {
         Type({"12345", "", "", ""});
         Form1->Edit1->setFocus();
         Form1->Edit1->setCursorPosition(2);
-        AnswerBox(Press(Qt::Key_Escape), [] { Application->ShowException(EZeroDivide()); });
+        const SeenBox seen =
+            AnswerBox(Press(Qt::Key_Escape), [] { Application->ShowException(EZeroDivide()); });
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.focusedButton, "OK");
         QCOMPARE(QApplication::activeWindow(), Form1);
         QCOMPARE(QApplication::focusWidget(), Form1->Edit1);
         QCOMPARE(Form1->Edit1->cursorPosition(), 2);
