@@ -114,6 +114,12 @@ void TestLongRuns::millionCalculations() {
         values[i] = first;
     }
 
+    // Each figure read once before the runs: under qemu-user the first
+    // reading of the resident set grows the emulator's own memory by about
+    // 2 MB, which the growth below must not count.
+    ResidentBytes();
+    LiveHeapBytes();
+
     std::mt19937 random(20240605);
     std::uniform_int_distribution<int> pick(0, caseCount - 1);
     std::size_t heapAfterWarmUp = 0;
