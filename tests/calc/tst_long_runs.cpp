@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "calculation_cases.h"
 #include "decimal_mark.h"
 #include "errors.h"
 #include "float_mode.h"
@@ -23,43 +24,26 @@ constexpr int kFields = kStoreSteps;
 // A run and how it ends: the result text, or the error class and the number
 // of fields (in store order) written before the failing step.
 struct Case {
-    const char* flow;
-    const char* diameter;
-    const char* length;
-    const char* errorClass;  // nullptr for a result
-    const char* shown;       // the result text
+    std::string flow;
+    std::string diameter;
+    std::string length;
+    std::string errorClass;  // empty for a result
+    std::string shown;       // the result text
     int stored;
 };
 
-const Case kCases[] = {
-    {"100", "100", "1000", nullptr, "281.867283950617", kFields},
-    {"36", "100", "1000", nullptr, "36.5299999999999", kFields},
-    {"10", "100", "1000", nullptr, "3.51950331295644", kFields},
-    {"0", "100", "1000", nullptr, "0", kFields},
-    {"-100", "100", "1000", nullptr, "1503.37168704355", kFields},
-    {"100", "-100", "1000", nullptr, "670216049.382716", kFields},
-    {"4874.8", "100", "1000", nullptr, "669820.254020986", kFields},
-    {"1", "100", "1e-320", nullptr, "0", kFields},
-    {"1e-200", "100", "1000", nullptr, "0", kFields},
-    {"", "x", "1", "EConvertError", nullptr, 0},
-    {"abc", "x", "1", "EConvertError", nullptr, 0},
-    {" 5%", "100", "1", "EConvertError", nullptr, 0},
-    {"36", "1,5", "1", "EConvertError", nullptr, 1},
-    {"36", "100", "1 000", "EConvertError", nullptr, 2},
-    {"1e400", "x", "1", "EOverflow", nullptr, 0},
-    {"1", "1e309", "1", "EOverflow", nullptr, 1},
-    {"1", "100", "-1e4000", "EOverflow", nullptr, 2},
-    {"1", "1e200", "1", "EOverflow", nullptr, 4},
-    {"5", "0", "1", "EZeroDivide", nullptr, 5},
-    {"0", "0", "1", "EInvalidOp", nullptr, 5},
-    {"1", "1e-170", "1", "EZeroDivide", nullptr, 5},
-    {"3600", "1e-158", "1", "EOverflow", nullptr, 5},
-    {"-3.6e311", "853", "1", "EOverflow", nullptr, 7},
-    {"-3.6e311", "-1e6", "1", "EOverflow", nullptr, 8},
-    {"1e160", "100", "1", "EOverflow", nullptr, 9},
-    {"3600", "100", "1e308", "EOverflow", nullptr, 9},
-};
-constexpr int kCaseCount = std::size(kCases);
+// The shared table's cases, their texts converted once for the many runs.
+std::vector<Case> ReadCases() {
+    std::vector<Case> cases;
+    for (const CalculationCase& c : CalculationCases()) {
+        const int stored = c.IsError() ? StoreStep(c.failingField.toStdString()) : kFields;
+        if (stored < 0) qFatal("%s: no field %s", qPrintable(c.name), qPrintable(c.failingField));
+        cases.push_back({c.flow.toStdString(), c.diameter.toStdString(), c.length.toStdString(),
+                         c.errorClass.toStdString(), c.IsError() ? "" : c.shown.toStdString(),
+                         stored});
+    }
+    return cases;
+}
 
 bool Same(double a, double b) {
     return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
@@ -80,8 +64,8 @@ std::string RunAndCheck(const Case& c, const double* values) {
     const auto where = [&](const std::string& what) {
         return what + " for '" + c.flow + "', '" + c.diameter + "', '" + c.length + "'";
     };
-    if (raised != (c.errorClass ? c.errorClass : "")) return where("outcome " + raised);
-    if (!c.errorClass && shown != c.shown) return where("result " + shown);
+    if (raised != c.errorClass) return where("outcome " + raised);
+    if (c.errorClass.empty() && shown != c.shown) return where("result " + shown);
     if (!FloatModeIsClean()) return where("floating-point mode left dirty");
     for (int i = 0; i < kFields; ++i) {
         const double field = CalcState.*kStoreOrder[i];
@@ -111,25 +95,33 @@ class TestLongRuns : public QObject {
 void TestLongRuns::millionCalculations() {
     constexpr long kRuns = 1'000'000;
     constexpr long kWarmUp = 20'000;
+    const std::vector<Case> cases = ReadCases();
+    const int caseCount = static_cast<int>(cases.size());
 
     // Each case's own quantities, taken from its first run.
-    std::vector<std::array<double, kFields>> values(kCaseCount);
-    for (int i = 0; i < kCaseCount; ++i) {
+    std::vector<std::array<double, kFields>> values(caseCount);
+    for (int i = 0; i < caseCount; ++i) {
         const TCalcState before = CalcState;
         std::array<double, kFields> first{};
         try {
-            CalculateHeadLoss(kCases[i].flow, kCases[i].diameter, kCases[i].length);
+            CalculateHeadLoss(cases[i].flow, cases[i].diameter, cases[i].length);
         } catch (const Exception&) {
         }
         for (int f = 0; f < kFields; ++f) first[f] = CalcState.*kStoreOrder[f];
         // The record before this first run must be kept from the failing step on.
-        for (int f = kCases[i].stored; f < kFields; ++f)
+        for (int f = cases[i].stored; f < kFields; ++f)
             QVERIFY(Same(first[f], before.*kStoreOrder[f]));
         values[i] = first;
     }
 
+    // Each figure read once before the runs: under qemu-user the first
+    // reading of the resident set grows the emulator's own memory by about
+    // 2 MB, which the growth below must not count.
+    ResidentBytes();
+    LiveHeapBytes();
+
     std::mt19937 random(20240605);
-    std::uniform_int_distribution<int> pick(0, kCaseCount - 1);
+    std::uniform_int_distribution<int> pick(0, caseCount - 1);
     std::size_t heapAfterWarmUp = 0;
 #ifndef HEADLOSS_ASAN
     std::size_t residentAfterWarmUp = 0;
@@ -143,8 +135,8 @@ void TestLongRuns::millionCalculations() {
 #endif
         }
         const int i = pick(random);
-        results += kCases[i].errorClass == nullptr;
-        const std::string difference = RunAndCheck(kCases[i], values[i].data());
+        results += cases[i].errorClass.empty();
+        const std::string difference = RunAndCheck(cases[i], values[i].data());
         if (!difference.empty())
             QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(run).arg(difference.c_str())));
     }

@@ -2,8 +2,8 @@
 #include <QJsonDocument>
 #include <QtTest>
 
+#include "calculation_cases.h"
 #include "tool_run.h"
-#include "window_cases.h"
 
 // The tables of --keep-input, read back by Python's csv module as a
 // spreadsheet reads them: every row's fields as they went in, then the
@@ -101,16 +101,18 @@ void TestToolTableReader::readsBack() {
     QCOMPARE(ReadBack(RunTool(arguments, input).out, delimiter), table);
 }
 
-// Every row of the window's cases in one spreadsheet file, as a user would
-// save them: each comes back beside its own fields with the window's text.
+// Every row of the shared calculations in one spreadsheet file, as a user
+// would save them: each comes back beside its own fields with the window's
+// text, in UTF-8 as the fields went in.
 void TestToolTableReader::readsBackWhatTheWindowShows() {
     QByteArray input = kMark + "flow;diameter;length\r\n";
     Table expected = {kColumns};
-    for (const WindowCase& c : kWindowCases) {
-        input += QByteArray(c.flow) + ';' + c.diameter + ';' + c.length + "\r\n";
-        const QByteArray shown = c.shown;
-        expected << QByteArrayList{c.flow, c.diameter, c.length, c.isError ? "" : shown,
-                                   c.isError ? shown : ""};
+    for (const CalculationCase& c : CalculationCases()) {
+        const QByteArray flow = c.flow.toUtf8(), diameter = c.diameter.toUtf8(),
+                         length = c.length.toUtf8(), shown = c.shown.toUtf8();
+        input += flow + ';' + diameter + ';' + length + "\r\n";
+        expected << QByteArrayList{flow, diameter, length, c.IsError() ? "" : shown,
+                                   c.IsError() ? shown : ""};
     }
     const QStringList arguments = {"--csv", "--header", "--delimiter", ";", "--keep-input"};
 

@@ -1,19 +1,19 @@
 #include <QtTest>
 
+#include "calculation_cases.h"
 #include "tool_run.h"
-#include "window_cases.h"
 
 // The tool shows, row by row, what the window shows for the same three
 // fields: the result text, or the text of the error box.
 
 namespace {
 
-QByteArray RowOf(const WindowCase& c) {
-    return QByteArray(c.flow) + '\t' + c.diameter + '\t' + c.length + '\n';
+QByteArray RowOf(const CalculationCase& c) {
+    return c.flow.toUtf8() + '\t' + c.diameter.toUtf8() + '\t' + c.length.toUtf8() + '\n';
 }
 
-QByteArray LineOf(const WindowCase& c) {
-    return (c.isError ? QByteArray("error\t") : QByteArray()) + c.shown + '\n';
+QByteArray LineOf(const CalculationCase& c) {
+    return (c.IsError() ? QByteArray("error\t") : QByteArray()) + c.shown.toUtf8() + '\n';
 }
 
 }  // namespace
@@ -33,8 +33,8 @@ void TestToolWindowTexts::showsWhatTheWindowShows_data() {
     QTest::addColumn<QByteArray>("row");
     QTest::addColumn<QByteArray>("line");
     QTest::addColumn<int>("exitCode");
-    for (const WindowCase& c : kWindowCases)
-        QTest::newRow(c.name) << RowOf(c) << LineOf(c) << (c.isError ? 1 : 0);
+    for (const CalculationCase& c : CalculationCases())
+        QTest::newRow(qPrintable(c.name)) << RowOf(c) << LineOf(c) << (c.IsError() ? 1 : 0);
 }
 
 void TestToolWindowTexts::showsWhatTheWindowShows() {
@@ -53,7 +53,7 @@ void TestToolWindowTexts::showsWhatTheWindowShows() {
 // button: no failure leaves anything behind for the rows after it.
 void TestToolWindowTexts::fileOfRowsMatchesRowByRow() {
     QByteArray rows, lines;
-    for (const WindowCase& c : kWindowCases) {
+    for (const CalculationCase& c : CalculationCases()) {
         rows += RowOf(c);
         lines += LineOf(c);
     }

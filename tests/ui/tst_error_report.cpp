@@ -2,6 +2,7 @@
 #include <QtTest>
 #include <cstring>
 
+#include "calculation_cases.h"
 #include "errors.h"
 #include "float_bits.h"
 #include "fresh_form.h"
@@ -45,56 +46,25 @@ class TestErrorReport : public QObject {
     void init() { ShowFreshForm(); }
     void cleanup() { DiscardForm(); }
 
+    // Every failure of the shared calculations, typed over an old result
+    // field, with the box answered in each of the ways a person answers it
+    // in turn.
     void failure_data() {
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<Answer>("answer");
         QTest::addColumn<QString>("shown");
-        const QString notANumber = "'%1' is not a valid floating point value.";
-        QTest::newRow("empty flow")
-            << QStringList{"", "", "", ""} << Press(Qt::Key_Return) << notANumber.arg("");
-        QTest::newRow("empty flow, other fields not examined")
-            << QStringList{"", "x", "y", "old"} << Press(Qt::Key_Space) << notANumber.arg("");
-        QTest::newRow("flow examined first")
-            << QStringList{"abc", "x", "1", ""} << Press(Qt::Key_Escape) << notANumber.arg("abc");
-        QTest::newRow("then the diameter") << QStringList{"100", "abc", "x", "old"}
-                                           << Click(QMessageBox::Ok) << notANumber.arg("abc");
-        QTest::newRow("then the length")
-            << QStringList{"100", "100", "x y", "old"} << CloseBox() << notANumber.arg("x y");
-        QTest::newRow("quoted as typed, percent") << QStringList{"5%", "100", "1000", ""}
-                                                  << Press(Qt::Key_Return) << notANumber.arg("5%");
-        QTest::newRow("quoted as typed, blanks")
-            << QStringList{" 1 2 ", "100", "1000", ""} << Press(Qt::Key_Return)
-            << notANumber.arg(" 1 2 ");
-        QTest::newRow("quoted as typed, Chinese")
-            << QStringList{u"一百"_qs, "100", "1000", ""} << Press(Qt::Key_Return)
-            << notANumber.arg(u"一百"_qs);
-        QTest::newRow("markup stays text") << QStringList{"<b>1</b>", "100", "1000", ""}
-                                           << Press(Qt::Key_Return) << notANumber.arg("<b>1</b>");
-        QTest::newRow("division by zero")
-            << QStringList{"5", "0", "1000", "old"} << Press(Qt::Key_Return)
-            << "Floating point division by zero.";
-        QTest::newRow("division by zero, negative flow")
-            << QStringList{"-5", "0", "1000", "old"} << Press(Qt::Key_Space)
-            << "Floating point division by zero.";
-        QTest::newRow("zero cross-section from a tiny diameter")
-            << QStringList{"1", "1e-170", "1", ""} << Press(Qt::Key_Return)
-            << "Floating point division by zero.";
-        QTest::newRow("zero by zero")
-            << QStringList{"0", "0", "1000", "old"} << Click(QMessageBox::Ok)
-            << "Invalid floating point operation.";
-        QTest::newRow("velocity overflows") << QStringList{"3600", "1e-158", "1", ""}
-                                            << Press(Qt::Key_Return) << "Floating point overflow.";
-        QTest::newRow("flow overflows before the diameter is read")
-            << QStringList{"1e400", "abc", "def", "old"} << Press(Qt::Key_Escape)
-            << "Floating point overflow.";
-        QTest::newRow("cross-section overflows")
-            << QStringList{"100", "1e200", "1000", ""} << Press(Qt::Key_Return)
-            << "Floating point overflow.";
-        QTest::newRow("head loss overflows") << QStringList{"1e160", "100", "1", "281.867283950617"}
-                                             << Press(Qt::Key_Return) << "Floating point overflow.";
-        QTest::newRow("head loss overflows at the length")
-            << QStringList{"3600", "100", "1e308", "typed"} << Click(QMessageBox::Ok)
-            << "Floating point overflow.";
+        const Answer answers[] = {Press(Qt::Key_Return), Press(Qt::Key_Space),
+                                  Press(Qt::Key_Escape), Click(QMessageBox::Ok), CloseBox()};
+        const QString oldResults[] = {"", "old", "281.867283950617", "typed"};
+        std::size_t row = 0;
+        for (const CalculationCase& c : CalculationCases()) {
+            if (!c.IsError()) continue;
+            QTest::newRow(qPrintable(c.name))
+                << QStringList{c.flow, c.diameter, c.length,
+                               oldResults[row % std::size(oldResults)]}
+                << answers[row % std::size(answers)] << c.shown;
+            ++row;
+        }
     }
     void failure() {
         QFETCH(QStringList, fields);

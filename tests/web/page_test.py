@@ -69,20 +69,51 @@ DESIGN = {
 FORM_SIZE = (340, 342)
 SHIFT_TAB = (Keys.SHIFT, Keys.TAB)
 
-# Rows typed into the form: results, underflow to zero, and every kind of
-# error, each as the batch tool reports it.
-ROWS = [
-    ("100", "100", "1000"),
+# The calculations that the other suites share, each with the text the
+# window shows for it: a result, or the error box's text.
+CALCULATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common",
+                            "calculations.tsv")
+
+
+def read_calculations(path):
+    """((flow, diameter, length), shown, is an error) per case of the table."""
+    cases = []
+    with open(path, encoding="utf-8", newline="") as file:
+        for line in file.read().split("\n"):
+            if not line or line.startswith("#"):
+                continue
+            fields = line.split("\t")
+            if len(fields) != 8:
+                raise Failure("%s: %d fields instead of 8 in %r" % (path, len(fields), line))
+            cases.append((tuple(fields[1:4]), fields[4], fields[5] != "-"))
+    return cases
+
+
+TABLE = read_calculations(CALCULATIONS)
+
+# Rows typed into the form: every case of the table (results, underflow to
+# zero, every kind of error, texts with blanks, Chinese and markup), and two
+# more whose texts only the batch tool gives.
+ROWS = [row for row, _, _ in TABLE] + [
     ("0.5", "100", "1000"),
-    ("1", "100", "1e-320"),
-    ("abc", "x", "1"),
-    ("5%", "100", "1"),
-    ("", "100", "1000"),
-    ("5", "0", "1"),
-    ("0", "0", "1"),
-    ("1e160", "100", "1"),
     ("-3.5e2", "7.25", "12"),
 ]
+
+
+def table_texts(mark):
+    """The table's (text, is an error) by row as typed with the decimal mark:
+    a full stop in the texts becomes the mark, in a result and in a text that
+    an error quotes as typed, but not the period that ends a message. Under
+    a comma a row that already holds one means another number, and is left
+    to the batch tool alone."""
+    texts = {}
+    for row, shown, error in TABLE:
+        if mark != "." and any(mark in cell for cell in row):
+            continue
+        typed = tuple(cell.replace(".", mark) for cell in row)
+        texts[typed] = (shown[:-1].replace(".", mark) + shown[-1:] if error
+                        else shown.replace(".", mark), error)
+    return texts
 
 
 # What the batch tool writes.
@@ -97,7 +128,8 @@ def tool(*arguments, stdin=None):
 
 
 def expected_texts(rows, mark):
-    """(text, is an error) per row, as the batch tool computes them."""
+    """(text, is an error) per row, as the batch tool computes them; for a row
+    of the table, the same as the table's."""
     lines = tool("--decimal-mark", mark,
                  stdin="".join("%s\t%s\t%s\n" % row for row in rows).encode())
     answers = []
@@ -106,6 +138,10 @@ def expected_texts(rows, mark):
         answers.append((line[len("error\t"):] if error else line, error))
     if len(answers) != len(rows):
         raise Failure("the batch tool answered %d rows of %d" % (len(answers), len(rows)))
+    table = table_texts(mark)
+    for row, answer in zip(rows, answers):
+        if row in table:
+            check("the batch tool's text for %s" % (row,), answer, table[row])
     return answers
 
 
