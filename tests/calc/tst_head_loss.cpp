@@ -68,7 +68,7 @@ void TestHeadLoss::computesQuantities() {
     const std::string text = Run(calculation);
 
     QCOMPARE(QString::fromStdString(text), calculation.shown);
-    QCOMPARE(CalcState.PiValue, 3.1415926);
+    QCOMPARE(Hex(CalcState.PiValue), Hex(3.1415926));
     CompareQuantities(CalcState, calculation.quantities);
     QVERIFY(FloatModeIsClean());
 }

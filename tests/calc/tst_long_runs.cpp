@@ -143,8 +143,11 @@ void TestLongRuns::millionCalculations() {
     // Both kinds of run were made plenty of times.
     QVERIFY(results > kRuns / 4 && results < kRuns * 3 / 4);
 
-    // A leak of even one byte per run would show as a megabyte here.
-    const long heapGrowth = static_cast<long>(LiveHeapBytes()) - static_cast<long>(heapAfterWarmUp);
+    // A leak of even one byte per run would show as a megabyte here. A
+    // measurement that fails reads 0, which no process in use has.
+    const std::size_t heapAtEnd = LiveHeapBytes();
+    QVERIFY2(heapAfterWarmUp > 0 && heapAtEnd > 0, "the heap in use could not be measured");
+    const long heapGrowth = static_cast<long>(heapAtEnd) - static_cast<long>(heapAfterWarmUp);
     qInfo("heap in use after the warm-up: %zu bytes; growth over %ld runs: %ld bytes",
           heapAfterWarmUp, kRuns - kWarmUp, heapGrowth);
     QVERIFY2(heapGrowth <= 64 * 1024,
@@ -152,8 +155,11 @@ void TestLongRuns::millionCalculations() {
     // AddressSanitizer's quarantine grows the resident set by design; its
     // heap count above is the measure there.
 #ifndef HEADLOSS_ASAN
+    const std::size_t residentAtEnd = ResidentBytes();
+    QVERIFY2(residentAfterWarmUp > 0 && residentAtEnd > 0,
+             "the resident set could not be measured");
     const long residentGrowth =
-        static_cast<long>(ResidentBytes()) - static_cast<long>(residentAfterWarmUp);
+        static_cast<long>(residentAtEnd) - static_cast<long>(residentAfterWarmUp);
     qInfo("resident set growth: %ld bytes", residentGrowth);
     QVERIFY2(residentGrowth <= 1024 * 1024,
              qPrintable(QStringLiteral("resident memory grew by %1 bytes").arg(residentGrowth)));
