@@ -2,6 +2,7 @@
 // computed in a worker by the batch tool with its options, and offered back
 // as the same table with the head loss and any error beside each row.
 import {showError} from "./error_box.js";
+import {scriptURL} from "./script_urls.js";
 
 const $ = (id) => document.getElementById(id);
 
@@ -23,7 +24,9 @@ function resultName(file) {
     return `${stem}-results.${csv ? "csv" : "tsv"}`;
 }
 
-export function startBatchView(decimalMark) {
+// formStart: the form's first control, which takes the focus when the
+// form's view comes back.
+export function startBatchView(decimalMark, formStart) {
     const view = $("BatchView");
     const markChoice = $("BatchDecimalMark");
     const run = $("BatchRun");
@@ -38,8 +41,14 @@ export function startBatchView(decimalMark) {
         view.hidden = !batch;
         $("Form1").hidden = batch;
         $("Views").hidden = batch;
+        return batch;
     };
-    window.addEventListener("hashchange", showView);
+    // A view that comes up takes the focus: the file view at its heading,
+    // the form at its first field.
+    window.addEventListener("hashchange", () => {
+        if (showView()) $("BatchHeading").focus();
+        else formStart.focus();
+    });
     showView();
 
     markChoice.value = decimalMark;
@@ -72,7 +81,7 @@ export function startBatchView(decimalMark) {
 
     run.addEventListener("click", () => {
         const started = performance.now();
-        const worker = new Worker("batch_worker.js", {type: "module"});
+        const worker = new Worker(scriptURL("batch_worker.js"), {type: "module"});
         run.disabled = true;
         progress.hidden = false;
         progress.value = 0;
