@@ -39,10 +39,35 @@ window.addEventListener("beforeunload", (event) => {
     event.returnValue = "";
 });
 
-// The page's own files stay in the browser for use offline.
+// The page's own files stay in the browser for use offline. When a new
+// version of them is ready, a line under the form says so, with a button
+// that loads it; otherwise it comes at the next visit.
+async function keepOffline() {
+    const registration = await navigator.serviceWorker.register(scriptURL("service-worker.js"));
+    const notice = document.getElementById("UpdateNotice");
+    let asked = false;
+    const offer = (waiting) => {
+        notice.hidden = false;
+        document.getElementById("UpdateNow").onclick = () => {
+            asked = true;
+            waiting.postMessage("use the new version");
+        };
+    };
+    // A version being installed, found before this page asked or after.
+    const watch = (installing) => installing?.addEventListener("statechange", () => {
+        if (installing.state === "installed" && navigator.serviceWorker.controller)
+            offer(installing);
+    });
+    if (registration.waiting && navigator.serviceWorker.controller) offer(registration.waiting);
+    watch(registration.installing);
+    registration.addEventListener("updatefound", () => watch(registration.installing));
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+        if (asked) location.reload();
+    });
+}
+
 if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register(scriptURL("service-worker.js")).catch((error) =>
-        console.warn("Working online only: " + error.message));
+    keepOffline().catch((error) => console.warn("Working online only: " + error.message));
 }
 
 async function start() {
