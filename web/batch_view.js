@@ -59,10 +59,14 @@ export function startBatchView(decimalMark, formStart) {
         return batch;
     };
     // A view that comes up takes the focus: the file view at its heading,
-    // the form at its first field.
+    // the form at its first field, its text selected as Tab selects it.
     window.addEventListener("hashchange", () => {
-        if (showView()) $("BatchHeading").focus();
-        else formStart.focus();
+        if (showView()) {
+            $("BatchHeading").focus();
+        } else {
+            formStart.focus();
+            formStart.select?.();
+        }
     });
     showView();
 
