@@ -20,26 +20,34 @@ function makeDevice(FS, path, number, operations) {
     return path;
 }
 
-// The user's file in its own folder, by its own name whatever it is.
+// The user's file in its own folder, by its own name whatever it is, read
+// from the disk a megabyte at a time whatever the tool asks for.
 // failed.read turns true when the file could not be read any more.
 function inputDevice(FS, file, reportProgress, failed) {
     const reader = new FileReaderSync();
+    let piece = new Uint8Array(0);
+    let used = 0;
     let offset = 0;
     const name = /^\.{0,2}$/.test(file.name) ? "table" : file.name;
     FS.mkdir(FOLDER);
     return makeDevice(FS, `${FOLDER}/${name}`, 0, {
         read(stream, buffer, at, length) {
-            let piece;
-            try {
-                piece = reader.readAsArrayBuffer(file.slice(offset, offset + length));
-            } catch (error) {
-                failed.read = true;
-                throw new FS.ErrnoError(29);  // EIO: the file cannot be read any more
+            if (used === piece.length) {
+                try {
+                    piece = new Uint8Array(reader.readAsArrayBuffer(
+                        file.slice(offset, offset + PIECE)));
+                } catch (error) {
+                    failed.read = true;
+                    throw new FS.ErrnoError(29);  // EIO: the file cannot be read any more
+                }
+                used = 0;
+                offset += piece.length;
+                reportProgress(offset);
             }
-            buffer.set(new Int8Array(piece), at);
-            offset += piece.byteLength;
-            reportProgress(offset);
-            return piece.byteLength;
+            const step = Math.min(length, piece.length - used);
+            buffer.set(piece.subarray(used, used + step), at);
+            used += step;
+            return step;
         },
     });
 }
