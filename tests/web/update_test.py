@@ -143,6 +143,12 @@ def main():
                 check("the page still on the first build", design_text(page) == first_design,
                       True)
 
+                # A second tab takes the new version; the first keeps its own.
+                first_tab = driver.current_window_handle
+                driver.switch_to.new_window("tab")
+                page.open(site.url)
+                poll("the notice in the second tab",
+                     lambda: page.element("UpdateNotice").is_displayed(), timeout=30)
                 page.script("window.firstDocument = true")
                 page.element("UpdateNow").click()
                 poll("the page loaded anew", lambda: page.script(
@@ -152,8 +158,27 @@ def main():
                       True)
                 check("no notice after the update", page.element("UpdateNotice").is_displayed(),
                       False)
-                check("only the second version kept", len(versions_kept(page)) == 1 and
-                      versions_kept(page) != first_versions, True)
+                second_tab = driver.current_window_handle
+                driver.switch_to.window(first_tab)
+                check("the first tab still has the first build's files",
+                      design_text(page) == first_design, True)
+                check("both versions kept while the first tab is open",
+                      len(versions_kept(page)), 2)
+                compute_file(page, folder, downloads, "first-tab")
+                check("the first tab still on the first build", design_text(page) == first_design,
+                      True)
+                driver.close()
+                driver.switch_to.window(second_tab)
+
+                def reloaded_versions():
+                    # The versions are sorted out as a page is loaded.
+                    driver.refresh()
+                    page.wait_for_form()
+                    return versions_kept(page)
+                poll("the first version dropped once no page runs it (the page reloaded)",
+                     lambda: len(reloaded_versions()) == 1, timeout=40,
+                     seen=lambda: versions_kept(page))
+                check("only the second version kept", versions_kept(page) != first_versions, True)
                 compute(page, expected)
                 compute_file(page, folder, downloads, "second")
                 fetched = [path for path, cache in site.requests
