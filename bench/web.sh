@@ -4,7 +4,10 @@
 # first transfer compressed as a web server sends it (goal: at most 300 KB),
 # the WebAssembly module's size, and in headless Chromium the time from
 # navigation to the first result against a static page of the same size,
-# and a million rows through the file view (bench/web_page.py).
+# a million and ten million rows through the file view with Chromium's peak
+# memory, and Lighthouse's performance score with mobile and desktop
+# settings, its reports kept under build/web/audits (bench/web_page.py;
+# Lighthouse comes from the page_audits test's npm ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/prepare.sh

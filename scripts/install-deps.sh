@@ -56,6 +56,9 @@ WEB_PACKAGES=(emscripten autoconf automake libtool dpkg-dev make cmake libmpfr-d
 # Chinese font; Pillow to cut its screenshot, brotli to measure the transfer
 # as a web server would compress it.
 WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei python3-pil brotli)
+# npm installs the audits' pinned packages (axe-core, Lighthouse) with
+# npm ci; a Node.js that ships its own npm needs no other.
+command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 
 # Lets apt fetch Debian's source packages: a deb-src entry beside each of
 # Debian's own deb entries, once, in whichever form the machine keeps them:

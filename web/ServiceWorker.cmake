@@ -1,14 +1,15 @@
-# Writes the service worker from its template: the list of the page's files
-# and a version drawn from their contents.
+# Writes the service worker from its template: the page's files with the
+# SHA-256 digest of each, which it checks before it keeps a version, and a
+# version drawn from them all.
 # cmake -DSITE=<folder> -DFILES=<file;...> -DTEMPLATE=<template> -P ServiceWorker.cmake
 set(digests)
-set(names)
+set(entries)
 foreach(file ${FILES})
     file(SHA256 ${SITE}/${file} digest)
     string(APPEND digests "${digest} ${file}\n")
-    list(APPEND names "\"./${file}\"")
+    list(APPEND entries "\"./${file}\": \"${digest}\"")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 CACHE_VERSION)
-list(JOIN names ",\n    " KEPT_FILES)
+list(JOIN entries ",\n    " KEPT_FILES)
 configure_file(${TEMPLATE} ${SITE}/service-worker.js @ONLY)

@@ -1,9 +1,12 @@
-// Form1 in the browser: the window's design, its two buttons and its
-// keyboard, the error box for every failure, and the file view.
+// Form1 in the browser: the window's design, its two buttons, the error box
+// for every failure, and the file view. The keyboard is the browser's own:
+// the form is laid out in the design's tab order, and a field entered by
+// Tab has its text selected.
 import {buildForm} from "./form_design.js";
 import {calculate, reloadDecimalMark, startCalculator} from "./calculator.js";
 import {showError} from "./error_box.js";
 import {startBatchView} from "./batch_view.js";
+import {scriptURL} from "./script_urls.js";
 
 // Every error that escapes a handler ends in the error box, as in the window.
 window.addEventListener("error", (event) => showError(String(event.error?.message ?? event.message)));
@@ -29,20 +32,6 @@ function Button2Click({Edit1, Edit2, Edit3, Edit4}) {
     calculated = true;
 }
 
-// Tab and Shift+Tab go round the designed tab order, and a field entered by
-// the keyboard has its text selected.
-function followTabOrder(form, tabOrder) {
-    form.addEventListener("keydown", (event) => {
-        if (event.key !== "Tab" || event.altKey || event.ctrlKey || event.metaKey) return;
-        const here = tabOrder.indexOf(document.activeElement);
-        if (here < 0) return;
-        event.preventDefault();
-        const next = tabOrder[(here + (event.shiftKey ? -1 : 1) + tabOrder.length) % tabOrder.length];
-        next.focus();
-        if (next instanceof HTMLInputElement) next.select();
-    });
-}
-
 // Leaving the page once something has been computed asks first.
 window.addEventListener("beforeunload", (event) => {
     if (!calculated) return;
@@ -50,10 +39,35 @@ window.addEventListener("beforeunload", (event) => {
     event.returnValue = "";
 });
 
-// The page's own files stay in the browser for use offline.
+// The page's own files stay in the browser for use offline. When a new
+// version of them is ready, a line under the form says so, with a button
+// that loads it; otherwise it comes at the next visit.
+async function keepOffline() {
+    const registration = await navigator.serviceWorker.register(scriptURL("service-worker.js"));
+    const notice = document.getElementById("UpdateNotice");
+    let asked = false;
+    const offer = (waiting) => {
+        notice.hidden = false;
+        document.getElementById("UpdateNow").onclick = () => {
+            asked = true;
+            waiting.postMessage("use the new version");
+        };
+    };
+    // A version being installed, found before this page asked or after.
+    const watch = (installing) => installing?.addEventListener("statechange", () => {
+        if (installing.state === "installed" && navigator.serviceWorker.controller)
+            offer(installing);
+    });
+    if (registration.waiting && navigator.serviceWorker.controller) offer(registration.waiting);
+    watch(registration.installing);
+    registration.addEventListener("updatefound", () => watch(registration.installing));
+    navigator.serviceWorker.addEventListener("controllerchange", () => {
+        if (asked) location.reload();
+    });
+}
+
 if ("serviceWorker" in navigator) {
-    navigator.serviceWorker.register("service-worker.js").catch((error) =>
-        console.warn("Working online only: " + error.message));
+    keepOffline().catch((error) => console.warn("Working online only: " + error.message));
 }
 
 async function start() {
@@ -62,8 +76,7 @@ async function start() {
     const decimalMark = await startCalculator();
     components.Button1.addEventListener("click", () => Button1Click(components));
     components.Button2.addEventListener("click", () => Button2Click(components));
-    followTabOrder(form, tabOrder);
-    const batchView = startBatchView(decimalMark);
+    const batchView = startBatchView(decimalMark, tabOrder[0]);
     window.addEventListener("languagechange", () => batchView.followDecimalMark(reloadDecimalMark()));
     components.Edit1.focus();
 }

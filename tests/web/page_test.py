@@ -17,27 +17,21 @@ from the same sources (such as node headloss.js).
 """
 
 import argparse
-import functools
-import http.server
 import os
 import random
 import subprocess
 import sys
 import tempfile
-import threading
 
 from PIL import Image
 
-from selenium import webdriver
 from selenium.common.exceptions import WebDriverException
-from selenium.webdriver.chrome.service import Service as ChromeService
-from selenium.webdriver.common.action_chains import ActionChains
-from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, check_settled, poll  # noqa: E402
+from web_session import SHIFT_TAB, Page, Site, start_browser  # noqa: E402
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--screenshot")
@@ -67,7 +61,6 @@ DESIGN = {
     "Edit4": (168, 280, 73, 21, "", 11),
 }
 FORM_SIZE = (340, 342)
-SHIFT_TAB = (Keys.SHIFT, Keys.TAB)
 
 # The calculations that the other suites share, each with the text the
 # window shows for it: a result, or the error box's text.
@@ -145,114 +138,6 @@ def expected_texts(rows, mark):
     return answers
 
 
-# The server, on a port it finds free.
-
-class Site:
-    TYPES = {".wasm": "application/wasm", ".js": "text/javascript",
-             ".webmanifest": "application/manifest+json", ".ui": "application/xml"}
-
-    def __init__(self, folder):
-        handler = functools.partial(self.Handler, directory=folder)
-        self.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
-        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
-        self.thread.start()
-
-    def stop(self):
-        if self.thread.is_alive():
-            self.server.shutdown()
-            self.server.server_close()
-
-    class Handler(http.server.SimpleHTTPRequestHandler):
-        def guess_type(self, path):
-            return Site.TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
-
-        def log_message(self, *arguments):
-            pass
-
-
-# The browser.
-
-def start_browser(profile, downloads, language):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync", "--window-size=520,640",
-                     "--user-data-dir=" + profile, "--lang=" + language):
-        options.add_argument(argument)
-    options.add_experimental_option("prefs", {
-        "intl.accept_languages": language,
-        "download.default_directory": downloads,
-        "download.prompt_for_download": False,
-    })
-    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-    options.set_capability("unhandledPromptBehavior", "ignore")
-    service = ChromeService(executable_path="/usr/bin/chromedriver")
-    return webdriver.Chrome(options=options, service=service)
-
-
-class Page:
-    def __init__(self, driver):
-        self.driver = driver
-
-    def element(self, name):
-        return self.driver.find_element(By.ID, name)
-
-    def script(self, code, *arguments):
-        return self.driver.execute_script(code, *arguments)
-
-    def focused(self):
-        return self.script("return document.activeElement.id")
-
-    def keys(self, *keys):
-        """Presses the keys in turn; (modifier, key) holds the modifier down."""
-        chain = ActionChains(self.driver)
-        for key in keys:
-            if isinstance(key, tuple):
-                chain.key_down(key[0]).send_keys(key[1]).key_up(key[0])
-            else:
-                chain.send_keys(key)
-        chain.perform()
-
-    def value(self, name):
-        return self.element(name).get_attribute("value")
-
-    def fields(self):
-        return tuple(self.value(name) for name in ("Edit1", "Edit2", "Edit3", "Edit4"))
-
-    def open(self, url):
-        self.driver.get(url)
-        self.wait_for_form()
-
-    def wait_for_form(self):
-        poll("the form, with the keyboard in Edit1",
-             lambda: self.script("return document.readyState === 'complete' && "
-                                 "document.activeElement.id === 'Edit1'"))
-
-    def box_closed(self):
-        return self.box() is None
-
-    def box(self):
-        """(caption, message) of the open error box, or None."""
-        if not self.script("return document.getElementById('ErrorBox').open"):
-            return None
-        return (self.element("ErrorCaption").text, self.element("ErrorText").text)
-
-    def compute(self, flow, diameter, length):
-        """From Edit1, or from 确定 round through Edit4 to Edit1: each field
-        entered by Tab and typed over, then Tab, Tab and Space on 确定."""
-        keys = [Keys.TAB, Keys.TAB] if self.focused() == "Button2" else []
-        for text in (flow, diameter, length):
-            # Typed over the selected text; an empty field is erased.
-            keys += [text or Keys.BACK_SPACE, Keys.TAB]
-        self.keys(*keys, Keys.TAB, Keys.SPACE)
-
-    def console_errors(self):
-        return [entry["message"] for entry in self.driver.get_log("browser")
-                if entry["level"] == "SEVERE"]
-
-
 # The checks.
 
 def check_design(page):
@@ -272,15 +157,19 @@ def check_design(page):
         check(name + " as designed", tuple(seen), (left, top, width, height, caption, font))
     heading = page.script("const s = getComputedStyle(document.getElementById('Label1'));"
                           "return [s.color, s.fontWeight]")
-    check("the heading's colour and weight", heading, ["rgb(255, 0, 0)", "700"])
+    # The design's red, darkened to the nearest red that reads at 4.5:1 on
+    # the button face.
+    check("the heading's colour and weight", heading, ["rgb(183, 0, 0)", "700"])
 
 
 def check_keyboard(page, mark):
     check("the focus at the start", page.focused(), "Edit1")
-    page.keys(SHIFT_TAB)
-    check("Shift+Tab from Edit1 wraps to", page.focused(), "Edit4")
+    page.keys(Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB, Keys.TAB)
+    check("Tab from Edit1 five times, the design's order, reaches", page.focused(), "Edit4")
     page.keys(Keys.TAB)
-    check("Tab from Edit4 wraps to", page.focused(), "Edit1")
+    check("Tab from Edit4 goes on to", page.focused(), "BatchLink")
+    page.keys(*[SHIFT_TAB] * 6)
+    check("Shift+Tab back through the form reaches", page.focused(), "Edit1")
 
     previous = ""
     rows = [tuple(cell.replace(".", mark) for cell in row) for row in ROWS]
@@ -433,7 +322,7 @@ def english(page, site, mark, folder, downloads):
 def german(page, site, mark, folder, downloads):
     check_german(page)
     page.keys(SHIFT_TAB, Keys.ENTER)  # 取消, to start from empty fields
-    page.keys(Keys.TAB, Keys.TAB, Keys.TAB)  # 确定, Edit4, Edit1
+    page.keys(SHIFT_TAB, SHIFT_TAB, SHIFT_TAB)  # Edit3, Edit2, Edit1
     check_keyboard(page, mark)
     check_leaving(page)
     check_file_view(page, folder, downloads)

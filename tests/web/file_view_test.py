@@ -1,0 +1,265 @@
+#!/usr/bin/python3
+"""The file view with any file, in Debian's Chromium, headless.
+
+Files named `dev` and `tmp` come back as the bytes the batch tool writes
+for them, stored in the browser's private file storage and downloaded from
+there; a large file shows its progress and is cancelled by Cancel, and
+choosing another file during a run cancels the run first, so that the next
+file's results are whole; a file dropped anywhere on the view is taken, a
+drop elsewhere never leaves the page; leaving asks first while a file is
+computed or its results are not yet downloaded; a file that can no longer
+be read, and a worker that cannot load, each end in a sentence for a
+person. Every wait is a bounded poll.
+
+Usage: file_view_test.py SITE TOOL...
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from desktop import Failure, check, check_settled, poll  # noqa: E402
+from web_session import Page, Site, accessible, start_browser  # noqa: E402
+
+SITE = sys.argv[1]
+TOOL = sys.argv[2:]
+TITLE = "pipe-head-loss"
+
+
+def tool(*arguments):
+    result = subprocess.run([*TOOL, *arguments], capture_output=True, timeout=300)
+    if result.returncode not in (0, 1):
+        raise Failure("the batch tool failed (%d): %s" % (result.returncode,
+                                                          result.stderr.decode()))
+    return result.stdout
+
+
+def table(path, rows):
+    """A tab-separated table with a header: rows of pipes and a bad row."""
+    with open(path, "w", encoding="utf-8") as file:
+        file.write("flow\tdiameter\tlength\n")
+        for row in range(rows):
+            file.write("%d.%d\t%d\t%d\n" % (1 + row % 400, row % 10, 50 + row % 300,
+                                            100 + row % 1000))
+        file.write("x\t1\t1\n")
+
+
+def leaving_asks(page):
+    return page.script("const event = new Event('beforeunload', {cancelable: true});"
+                       "dispatchEvent(event); return event.defaultPrevented")
+
+
+def drop(page, target_script, name, text):
+    """Drops a file with the text on the element the script returns, as the
+    browser hands a dropped file to the page: dragover, then drop. Whether
+    the page took the drop (so that the browser does not open the file)."""
+    return page.script("""
+        const target = (function() { %s })();
+        const data = new DataTransfer();
+        data.items.add(new File([arguments[1]], arguments[0]));
+        const over = new DragEvent('dragover', {dataTransfer: data, bubbles: true, cancelable: true});
+        target.dispatchEvent(over);
+        const event = new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true});
+        target.dispatchEvent(event);
+        return over.defaultPrevented && event.defaultPrevented;""" % target_script, name, text)
+
+
+def stored_sizes(page):
+    """The sizes of the files in the page's private storage."""
+    return page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        (async () => {
+            const sizes = [];
+            for await (const handle of (await navigator.storage.getDirectory()).values())
+                sizes.push((await handle.getFile()).size);
+            return sizes;
+        })().then(done, (error) => done(String(error)));""")
+
+
+def workers(page):
+    """How many dedicated workers the browser runs for the page."""
+    return [target["type"] for target in page.driver.execute_cdp_cmd(
+        "Target.getTargets", {})["targetInfos"]].count("worker")
+
+
+def open_view(page):
+    page.element("BatchLink").click()
+    poll("the file view", lambda: page.element("BatchView").is_displayed())
+
+
+def compute_and_download(page, path, downloads, result_name, expected):
+    page.element("BatchFile").send_keys(path)
+    page.element("BatchRun").click()
+    link = poll("the results to download", lambda: page.element("BatchDownload").is_displayed()
+                and page.element("BatchDownload"), timeout=60)
+    status = page.element("BatchStatus").text
+    check("the view keeps the results out of memory", "memory" in status, False)
+    check("leaving before the download asks first", leaving_asks(page), True)
+    check("the results in private storage (bytes)", stored_sizes(page), [len(expected)])
+    link.click()
+    result = os.path.join(downloads, result_name)
+    poll("the downloaded " + result_name, lambda: os.path.exists(result) and not any(
+        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
+    with open(result, "rb") as file:
+        downloaded = file.read()
+    check("%s is the batch tool's, byte for byte (%d bytes)" % (result_name, len(expected)),
+          downloaded == expected, True)
+    check("leaving after the download asks", leaving_asks(page), False)
+
+
+def check_any_name(page, folder, downloads):
+    for name in ("dev", "tmp"):
+        path = os.path.join(folder, name)
+        table(path, 50)
+        expected = tool("--decimal-mark", ".", "--header", "--keep-input", path)
+        compute_and_download(page, path, downloads, name + "-results.tsv", expected)
+
+
+def check_cancel(page, folder, downloads):
+    big = os.path.join(folder, "big.tsv")
+    table(big, 1500000)
+    page.element("BatchFile").send_keys(big)
+    page.element("BatchRun").click()
+    poll("the progress bar moving",
+         lambda: 0 < float(page.element("BatchProgress").get_attribute("value")) < 1,
+         timeout=60, seen=lambda: page.element("BatchProgress").get_attribute("value"))
+    check("the progress bar as a screen reader has it",
+          accessible(page, "BatchProgress")[:2], ("progressbar", "Computed so far"))
+    check("leaving during a run asks first", leaving_asks(page), True)
+    check("a second run cannot start", page.element("BatchRun").is_enabled(), False)
+    check("workers during the run", workers(page), 1)
+    cancel = page.element("BatchCancel")
+    check("Cancel shows during a run", cancel.is_displayed(), True)
+    cancel.click()
+    check("what the view says after Cancel", page.element("BatchStatus").text,
+          "Cancelled: the file was not computed to the end, and nothing was kept.")
+    check("the focus after Cancel", page.focused(), "BatchRun")
+    check("Cancel hidden again", cancel.is_displayed(), False)
+    check("the progress bar hidden", page.element("BatchProgress").is_displayed(), False)
+    check("leaving after a cancelled run asks", leaving_asks(page), False)
+    poll("the worker ended", lambda: workers(page) == 0, timeout=5, seen=lambda: workers(page))
+    # The worker is gone: no result comes in later.
+    deadline = time.monotonic() + 3
+    shown = False
+    while time.monotonic() < deadline and not shown:
+        shown = page.element("BatchDownload").is_displayed()
+        time.sleep(0.2)
+    check("results shown in the 3 s after Cancel", shown, False)
+
+    # Another file chosen during a run cancels the run; the other file's
+    # results are then its own, whole.
+    page.element("BatchRun").click()
+    poll("the run under way",
+         lambda: float(page.element("BatchProgress").get_attribute("value")) > 0, timeout=60)
+    small = os.path.join(folder, "small.tsv")
+    table(small, 30)
+    page.element("BatchFile").send_keys(small)
+    poll("the cancelled run's worker ended", lambda: workers(page) == 0, timeout=5,
+         seen=lambda: workers(page))
+    check("what the view says when another file is chosen during a run",
+          page.element("BatchStatus").text,
+          "The file being computed was cancelled. small.tsv: %d bytes" % os.path.getsize(small))
+    expected = tool("--decimal-mark", ".", "--header", "--keep-input", small)
+    page.element("BatchRun").click()
+    link = poll("the small file's results", lambda: page.element("BatchDownload").is_displayed()
+                and page.element("BatchDownload"), timeout=60)
+    link.click()
+    result = os.path.join(downloads, "small-results.tsv")
+    poll("the downloaded small-results.tsv", lambda: os.path.exists(result) and not any(
+        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
+    with open(result, "rb") as file:
+        check("small-results.tsv is the batch tool's, byte for byte", file.read() == expected,
+              True)
+
+
+def check_drops(page):
+    dropped = "flow\tdiameter\tlength\n1\t100\t10\n"
+    taken = drop(page, "return document.querySelector('#BatchView > p');", "tmp", dropped)
+    check("a drop beside the drop zone is taken", taken, True)
+    check("the dropped file chosen", page.element("BatchStatus").text,
+          "tmp: %d bytes" % len(dropped))
+    page.keys(Keys.SHIFT)  # a key, so that the next focus shows as a keyboard's
+    page.script("location.hash = ''")
+    poll("the form again", lambda: page.element("Form1").is_displayed())
+    taken = drop(page, "return document.getElementById('Label8');", "elsewhere", "1\t1\t1\n")
+    check("a drop on the form is kept from the browser", taken, True)
+    check("the form's page stays", page.script("return location.pathname"), "/")
+    open_view(page)
+    check("the file dropped on the form was not taken", page.element("BatchStatus").text,
+          "tmp: %d bytes" % len(dropped))
+
+
+def check_unreadable(page, folder):
+    gone = os.path.join(folder, "gone.tsv")
+    table(gone, 10)
+    page.element("BatchFile").send_keys(gone)
+    os.remove(gone)
+    page.element("BatchRun").click()
+    box = poll("the error box", page.box, timeout=30)
+    check("the error box for a file that is gone", box,
+          (TITLE, "The file could not be computed: it could not be read."))
+    page.keys(Keys.ENTER)
+    poll("the error box to close", page.box_closed, timeout=10)
+
+
+def check_worker_missing(folder):
+    """A worker that cannot load: the page's folder without it."""
+    broken = os.path.join(folder, "broken")
+    shutil.copytree(SITE, broken)
+    os.remove(os.path.join(broken, "batch_worker.js"))
+    site = Site(broken)
+    driver = start_browser(tempfile.mkdtemp(dir=folder), tempfile.mkdtemp(dir=folder), "en-US")
+    try:
+        page = Page(driver)
+        page.open(site.url)
+        open_view(page)
+        path = os.path.join(folder, "dev")
+        page.element("BatchFile").send_keys(path)
+        page.element("BatchRun").click()
+        box = poll("the error box", page.box, timeout=30)
+        check("the error box for a worker that cannot load", box,
+              (TITLE, "The file could not be computed: the page's worker could not start."))
+        check("no run after it", page.element("BatchRun").is_enabled(), True)
+    finally:
+        driver.quit()
+        site.stop()
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        try:
+            site = Site(SITE)
+            downloads = tempfile.mkdtemp(dir=folder)
+            driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
+            try:
+                page = Page(driver)
+                page.open(site.url)
+                open_view(page)
+                check("leaving before any file asks", leaving_asks(page), False)
+                check_any_name(page, folder, downloads)
+                check_cancel(page, folder, downloads)
+                check_drops(page)
+                check_unreadable(page, folder)
+                check("errors in the browser's console", page.console_errors(), [])
+            finally:
+                driver.quit()
+                site.stop()
+            check_worker_missing(folder)
+        except Failure as failure:
+            print("FAIL " + str(failure))
+            return 1
+        except WebDriverException as failure:
+            print("FAIL the browser: " + failure.msg)
+            return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

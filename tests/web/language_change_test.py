@@ -1,0 +1,99 @@
+#!/usr/bin/python3
+"""The browser's language changed while the page is open, in Debian's
+Chromium, headless: English first, then German, as the browser announces
+it (its languages overridden, a languagechange event). The form's decimal
+mark follows, and so do the file view's decimal mark and its delimiter,
+which never equals the decimal mark; the file then computed is the batch
+tool's, byte for byte.
+
+Usage: language_change_test.py SITE TOOL...
+"""
+
+import os
+import subprocess
+import sys
+import tempfile
+
+from selenium.common.exceptions import WebDriverException
+from selenium.webdriver.support.ui import Select
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from desktop import Failure, check, check_settled, poll  # noqa: E402
+from web_session import Page, Site, start_browser  # noqa: E402
+
+SITE = sys.argv[1]
+TOOL = sys.argv[2:]
+
+
+def tool(*arguments, stdin=None):
+    return subprocess.run([*TOOL, *arguments], input=stdin, capture_output=True,
+                          timeout=120).stdout
+
+
+def choice(page, name):
+    return Select(page.element(name)).first_selected_option.get_attribute("value")
+
+
+def main():
+    with tempfile.TemporaryDirectory() as folder:
+        site = Site(SITE)
+        downloads = tempfile.mkdtemp(dir=folder)
+        driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
+        try:
+            page = Page(driver)
+            page.open(site.url)
+            english = tool("--decimal-mark", ".", stdin=b"100.5\t100\t1000\n").decode().strip()
+            page.compute("100.5", "100", "1000")
+            check_settled("Edit4 in English", lambda: page.value("Edit4"), english, timeout=10)
+
+            table = os.path.join(folder, "pipes.csv")
+            with open(table, "w", newline="") as file:
+                file.write("flow;diameter;length\r\n100,5;100;1000\r\n0,5;80;\"2 000\"\r\nx;1;1\r\n")
+            page.element("BatchLink").click()
+            poll("the file view", lambda: page.element("BatchView").is_displayed())
+            page.element("BatchFile").send_keys(table)
+            check("the choices in English", (choice(page, "BatchDecimalMark"),
+                                             choice(page, "BatchDelimiter")), (".", ","))
+
+            agent = page.script("return navigator.userAgent")
+            driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                   {"userAgent": agent, "acceptLanguage": "de-DE"})
+            page.script("dispatchEvent(new Event('languagechange'))")
+            poll("the decimal mark of German",
+                 lambda: choice(page, "BatchDecimalMark") == ",", timeout=10,
+                 seen=lambda: choice(page, "BatchDecimalMark"))
+            check("the delimiter beside the comma", choice(page, "BatchDelimiter"), ";")
+
+            expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
+                            "--keep-input", table)
+            page.element("BatchRun").click()
+            link = poll("the results", lambda: page.element("BatchDownload").is_displayed()
+                        and page.element("BatchDownload"), timeout=60)
+            link.click()
+            result = os.path.join(downloads, "pipes-results.csv")
+            poll("the download", lambda: os.path.exists(result) and not any(
+                name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
+            with open(result, "rb") as file:
+                check("the results in German, the batch tool's byte for byte",
+                      file.read() == expected, True)
+
+            page.script("location.hash = ''")
+            poll("the form", lambda: page.focused() == "Edit1")
+            german = tool("--decimal-mark", ",", stdin=b"100,5\t100\t1000\n").decode().strip()
+            page.compute("100,5", "100", "1000")
+            check_settled("Edit4 in German", lambda: page.value("Edit4"), german, timeout=10)
+            check("errors in the browser's console", page.console_errors(), [])
+        except Failure as failure:
+            print("FAIL " + str(failure))
+            return 1
+        except WebDriverException as failure:
+            print("FAIL the browser: " + failure.msg)
+            return 1
+        finally:
+            driver.quit()
+            site.stop()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

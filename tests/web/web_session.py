@@ -1,0 +1,203 @@
+"""What the page's browser tests share: the server, which sends the headers
+the page's folder asks for in its _headers file, Debian's Chromium through
+Selenium, and the page as a person meets it (real keys, what is focused,
+what a field holds)."""
+
+import fnmatch
+import functools
+import http.server
+import os
+import sys
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service as ChromeService
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from desktop import poll  # noqa: E402
+
+SHIFT_TAB = (Keys.SHIFT, Keys.TAB)
+
+
+def read_headers(folder):
+    """[(path pattern, [(name, value), ...]), ...] from the folder's _headers:
+    a line that starts at the margin is a path (`*` matches anything), an
+    indented `Name: value` line a header for it, `#` a comment. No rules
+    for a folder without the file."""
+    rules = []
+    path = os.path.join(folder, "_headers")
+    if not os.path.exists(path):
+        return rules
+    with open(path, encoding="utf-8") as file:
+        for line in file:
+            if not line.strip() or line.lstrip().startswith("#"):
+                continue
+            if not line[0].isspace():
+                rules.append((line.strip(), []))
+            else:
+                name, value = line.strip().split(":", 1)
+                rules[-1][1].append((name.strip(), value.strip()))
+    return rules
+
+
+class Site:
+    """The page's folder on 127.0.0.1, on a port it finds free, with the
+    response headers its _headers file names, and nothing else added.
+    serve() puts another folder (another build) behind the same address."""
+
+    TYPES = {".wasm": "application/wasm", ".js": "text/javascript",
+             ".webmanifest": "application/manifest+json", ".ui": "application/xml"}
+
+    def __init__(self, folder):
+        self.serve(folder)
+        handler = functools.partial(self.Handler, self)
+        self.server = self.Server(("127.0.0.1", 0), handler)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+        self.requests = []
+        self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
+        self.thread.start()
+
+    def serve(self, folder):
+        self.folder = folder
+        self.rules = read_headers(folder)
+
+    def headers_for(self, path):
+        return [header for pattern, headers in self.rules
+                if fnmatch.fnmatchcase(path, pattern) for header in headers]
+
+    def stop(self):
+        if self.thread.is_alive():
+            self.server.shutdown()
+            self.server.server_close()
+
+    class Server(http.server.ThreadingHTTPServer):
+        def handle_error(self, request, address):
+            # The browser may stop reading a response it no longer needs.
+            if not isinstance(sys.exc_info()[1], ConnectionError):
+                super().handle_error(request, address)
+
+    class Handler(http.server.SimpleHTTPRequestHandler):
+        def __init__(self, site, *arguments, **keywords):
+            self.site = site
+            super().__init__(*arguments, directory=site.folder, **keywords)
+
+        def send_head(self):
+            # What was asked for, and whether past the browser's HTTP cache.
+            self.site.requests.append((self.path, self.headers.get("Cache-Control")))
+            # The server reads the rules; it never serves them.
+            if self.path.split("?")[0] == "/_headers":
+                self.send_error(404)
+                return None
+            return super().send_head()
+
+        def end_headers(self):
+            for name, value in self.site.headers_for(self.path.split("?")[0]):
+                self.send_header(name, value)
+            super().end_headers()
+
+        def guess_type(self, path):
+            return Site.TYPES.get(os.path.splitext(path)[1], super().guess_type(path))
+
+        def log_message(self, *arguments):
+            pass
+
+
+def accessible(page, element_id):
+    """(role, name, description) of an element in Chromium's accessibility
+    tree, or None when the tree leaves it out."""
+    driver = page.driver
+    document = driver.execute_cdp_cmd("DOM.getDocument", {"depth": 0})
+    node = driver.execute_cdp_cmd("DOM.querySelector", {
+        "nodeId": document["root"]["nodeId"], "selector": "#" + element_id})
+    tree = driver.execute_cdp_cmd("Accessibility.getPartialAXTree", {
+        "nodeId": node["nodeId"], "fetchRelatives": False})
+    found = tree["nodes"][0]
+    if found.get("ignored"):
+        return None
+    value = lambda key: (found.get(key) or {}).get("value", "")  # noqa: E731
+    return (value("role"), value("name"), value("description"))
+
+
+def start_browser(profile, downloads, language, size=(520, 640)):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ("--headless=new", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--window-size=%d,%d" % size,
+                     "--user-data-dir=" + profile, "--lang=" + language):
+        options.add_argument(argument)
+    options.add_experimental_option("prefs", {
+        "intl.accept_languages": language,
+        "download.default_directory": downloads,
+        "download.prompt_for_download": False,
+    })
+    options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+    options.set_capability("unhandledPromptBehavior", "ignore")
+    service = ChromeService(executable_path="/usr/bin/chromedriver")
+    return webdriver.Chrome(options=options, service=service)
+
+
+class Page:
+    def __init__(self, driver):
+        self.driver = driver
+
+    def element(self, name):
+        return self.driver.find_element(By.ID, name)
+
+    def script(self, code, *arguments):
+        return self.driver.execute_script(code, *arguments)
+
+    def focused(self):
+        return self.script("return document.activeElement.id")
+
+    def keys(self, *keys):
+        """Presses the keys in turn; (modifier, key) holds the modifier down."""
+        chain = ActionChains(self.driver)
+        for key in keys:
+            if isinstance(key, tuple):
+                chain.key_down(key[0]).send_keys(key[1]).key_up(key[0])
+            else:
+                chain.send_keys(key)
+        chain.perform()
+
+    def value(self, name):
+        return self.element(name).get_attribute("value")
+
+    def fields(self):
+        return tuple(self.value(name) for name in ("Edit1", "Edit2", "Edit3", "Edit4"))
+
+    def open(self, url):
+        self.driver.get(url)
+        self.wait_for_form()
+
+    def wait_for_form(self):
+        poll("the form, with the keyboard in Edit1",
+             lambda: self.script("return document.readyState === 'complete' && "
+                                 "document.activeElement.id === 'Edit1'"))
+
+    def box_closed(self):
+        return self.box() is None
+
+    def box(self):
+        """(caption, message) of the open error box, or None."""
+        if not self.script("return document.getElementById('ErrorBox').open"):
+            return None
+        return (self.element("ErrorCaption").text, self.element("ErrorText").text)
+
+    def compute(self, flow, diameter, length):
+        """From Edit1, or from 确定 back through 取消 and the fields to
+        Edit1: each field entered by Tab and typed over, then Tab, Tab and
+        Space on 确定."""
+        keys = [SHIFT_TAB] * 4 if self.focused() == "Button2" else []
+        for text in (flow, diameter, length):
+            # Typed over the selected text; an empty field is erased.
+            keys += [text or Keys.BACK_SPACE, Keys.TAB]
+        self.keys(*keys, Keys.TAB, Keys.SPACE)
+
+    def console_errors(self):
+        return [entry["message"] for entry in self.driver.get_log("browser")
+                if entry["level"] == "SEVERE"]
