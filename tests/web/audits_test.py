@@ -19,12 +19,11 @@ import subprocess
 import sys
 import tempfile
 
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, poll  # noqa: E402
-from web_session import Page, Site, start_browser  # noqa: E402
+from desktop import check, poll  # noqa: E402
+from web_session import Page, Site, run_test, start_browser  # noqa: E402
 
 SITE, AUDITS = sys.argv[1:3]
 PINNED = os.path.join(os.path.dirname(os.path.abspath(__file__)), "audits")
@@ -102,31 +101,20 @@ def check_lighthouse(site):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
+        install_audits()
+        site = Site(SITE)
+        driver = start_browser(tempfile.mkdtemp(dir=folder), tempfile.mkdtemp(dir=folder),
+                               "en-US")
         try:
-            install_audits()
-            site = Site(SITE)
-            driver = start_browser(tempfile.mkdtemp(dir=folder), tempfile.mkdtemp(dir=folder),
-                                   "en-US")
-            try:
-                page = Page(driver)
-                page.open(site.url)
-                check_axe(page, folder)
-                check("errors in the browser's console", page.console_errors(), [])
-            finally:
-                driver.quit()
-            check_lighthouse(site)
-            site.stop()
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
-        except subprocess.SubprocessError as failure:
-            print("FAIL " + str(failure))
-            return 1
-    return 0
+            page = Page(driver)
+            page.open(site.url)
+            check_axe(page, folder)
+            check("errors in the browser's console", page.console_errors(), [])
+        finally:
+            driver.quit()
+        check_lighthouse(site)
+        site.stop()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

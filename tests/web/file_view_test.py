@@ -21,12 +21,11 @@ import sys
 import tempfile
 import time
 
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import Page, Site, accessible, start_browser  # noqa: E402
+from desktop import Failure, check, poll  # noqa: E402
+from web_session import Page, Site, accessible, run_test, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 TOOL = sys.argv[2:]
@@ -234,32 +233,24 @@ def check_worker_missing(folder):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
+        site = Site(SITE)
+        downloads = tempfile.mkdtemp(dir=folder)
+        driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
         try:
-            site = Site(SITE)
-            downloads = tempfile.mkdtemp(dir=folder)
-            driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
-            try:
-                page = Page(driver)
-                page.open(site.url)
-                open_view(page)
-                check("leaving before any file asks", leaving_asks(page), False)
-                check_any_name(page, folder, downloads)
-                check_cancel(page, folder, downloads)
-                check_drops(page)
-                check_unreadable(page, folder)
-                check("errors in the browser's console", page.console_errors(), [])
-            finally:
-                driver.quit()
-                site.stop()
-            check_worker_missing(folder)
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
-    return 0
+            page = Page(driver)
+            page.open(site.url)
+            open_view(page)
+            check("leaving before any file asks", leaving_asks(page), False)
+            check_any_name(page, folder, downloads)
+            check_cancel(page, folder, downloads)
+            check_drops(page)
+            check_unreadable(page, folder)
+            check("errors in the browser's console", page.console_errors(), [])
+        finally:
+            driver.quit()
+            site.stop()
+        check_worker_missing(folder)
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

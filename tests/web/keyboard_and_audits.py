@@ -20,12 +20,11 @@ import sys
 import tempfile
 import urllib.request
 
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, poll  # noqa: E402
-from web_session import SHIFT_TAB, Page, Site, accessible, read_headers, start_browser  # noqa: E402
+from web_session import Page, SHIFT_TAB, Site, accessible, read_headers, run_test, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 
@@ -248,17 +247,10 @@ def main():
             check_views(page)
             check_colours(page)
             check("errors in the browser's console", page.console_errors(), [])
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
         finally:
             driver.quit()
             site.stop()
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

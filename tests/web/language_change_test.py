@@ -14,12 +14,11 @@ import subprocess
 import sys
 import tempfile
 
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import Page, Site, start_browser  # noqa: E402
+from desktop import check, check_settled, poll  # noqa: E402
+from web_session import Page, Site, run_test, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 TOOL = sys.argv[2:]
@@ -83,17 +82,10 @@ def main():
             page.compute("100,5", "100", "1000")
             check_settled("Edit4 in German", lambda: page.value("Edit4"), german, timeout=10)
             check("errors in the browser's console", page.console_errors(), [])
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
         finally:
             driver.quit()
             site.stop()
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

@@ -6,9 +6,10 @@ headless, through Selenium: the form as designed, real keys for the three
 numbers, Tab and Space on 确定, the result read from Edit4, 取消, the error
 box, the leave-page prompt, a reload with the server gone (the service
 worker), German as the browser's language, and a file through the file view,
-downloaded as a person downloads it. Every number the page shows must be the
-text the batch tool writes for the same row, and the browser's console must
-stay free of errors. Every wait is a bounded poll.
+downloaded as a person downloads it. The rows typed are the calculations the
+other suites share (tests/common/calculations.tsv): every text the page shows
+must be the table's and the one the batch tool writes for the same row, and
+the browser's console must stay free of errors. Every wait is a bounded poll.
 
 Usage: page_test.py [--screenshot PNG] SITE TOOL...
 
@@ -25,13 +26,12 @@ import tempfile
 
 from PIL import Image
 
-from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import SHIFT_TAB, Page, Site, start_browser  # noqa: E402
+from web_session import Page, SHIFT_TAB, Site, run_test, start_browser  # noqa: E402
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--screenshot")
@@ -330,17 +330,9 @@ def german(page, site, mark, folder, downloads):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        try:
-            session("en-US", ".", folder, [english])
-            session("de-DE", ",", folder, [german])
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
-    return 0
+        session("en-US", ".", folder, [english])
+        session("de-DE", ",", folder, [german])
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

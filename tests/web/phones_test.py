@@ -12,11 +12,10 @@ import os
 import sys
 import tempfile
 
-from selenium.common.exceptions import WebDriverException
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, poll  # noqa: E402
-from web_session import Page, Site, start_browser  # noqa: E402
+from desktop import check, poll  # noqa: E402
+from web_session import Page, Site, run_test, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 
@@ -86,17 +85,10 @@ def main():
             poll("the zoomed page", lambda: page.script("return innerWidth") == 320)
             check_screen(page, "200 % of 640 px")
             check("errors in the browser's console", page.console_errors(), [])
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
         finally:
             driver.quit()
             site.stop()
-    return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

@@ -22,11 +22,10 @@ import subprocess
 import sys
 import tempfile
 
-from selenium.common.exceptions import WebDriverException
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import Page, Site, start_browser  # noqa: E402
+from web_session import Page, Site, run_test, start_browser  # noqa: E402
 
 SITE = sys.argv[1]
 TOOL = sys.argv[2:]
@@ -108,102 +107,94 @@ def compute_file(page, folder, downloads, name):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
+        with open(os.path.join(SITE, "form1.ui")) as file:
+            first_design = file.read()
+        second = os.path.join(folder, "second")
+        second_build(second)
+        expected = subprocess.run([*TOOL, "--decimal-mark", "."], input=b"100\t100\t1000\n",
+                                  capture_output=True, timeout=120).stdout.decode().strip()
+        site = Site(SITE)
+        downloads = tempfile.mkdtemp(dir=folder)
+        driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
         try:
-            with open(os.path.join(SITE, "form1.ui")) as file:
-                first_design = file.read()
-            second = os.path.join(folder, "second")
-            second_build(second)
-            expected = subprocess.run([*TOOL, "--decimal-mark", "."], input=b"100\t100\t1000\n",
-                                      capture_output=True, timeout=120).stdout.decode().strip()
-            site = Site(SITE)
-            downloads = tempfile.mkdtemp(dir=folder)
-            driver = start_browser(tempfile.mkdtemp(dir=folder), downloads, "en-US")
-            try:
-                page = Page(driver)
-                page.open(site.url)
-                poll("the service worker in control",
-                     lambda: page.script("return navigator.serviceWorker.controller !== null"))
-                check("no notice at first", page.element("UpdateNotice").is_displayed(), False)
-                first_versions = versions_kept(page)
-                check("one version kept", len(first_versions), 1)
+            page = Page(driver)
+            page.open(site.url)
+            poll("the service worker in control",
+                 lambda: page.script("return navigator.serviceWorker.controller !== null"))
+            check("no notice at first", page.element("UpdateNotice").is_displayed(), False)
+            first_versions = versions_kept(page)
+            check("one version kept", len(first_versions), 1)
 
-                site.serve(second)
-                site.requests.clear()
+            site.serve(second)
+            site.requests.clear()
+            driver.refresh()
+            page.wait_for_form()
+            poll("the new version's notice",
+                 lambda: page.element("UpdateNotice").is_displayed(), timeout=60)
+            check("the notice", page.element("UpdateNotice").text,
+                  "A new version of this page is ready. Use it now")
+            check("before it is taken, the page has the first build's files",
+                  design_text(page) == first_design, True)
+            check("both versions kept while the first is open", len(versions_kept(page)), 2)
+            compute(page, expected)
+            compute_file(page, folder, downloads, "first")
+            check("the page still on the first build", design_text(page) == first_design,
+                  True)
+
+            # A second tab takes the new version; the first keeps its own.
+            first_tab = driver.current_window_handle
+            driver.switch_to.new_window("tab")
+            page.open(site.url)
+            poll("the notice in the second tab",
+                 lambda: page.element("UpdateNotice").is_displayed(), timeout=30)
+            page.script("window.firstDocument = true")
+            page.element("UpdateNow").click()
+            poll("the page loaded anew", lambda: page.script(
+                "return window.firstDocument === undefined"), timeout=30)
+            page.wait_for_form()
+            check("the second build's page", design_text(page).endswith(CHANGED["form1.ui"]),
+                  True)
+            check("no notice after the update", page.element("UpdateNotice").is_displayed(),
+                  False)
+            second_tab = driver.current_window_handle
+            driver.switch_to.window(first_tab)
+            check("the first tab still has the first build's files",
+                  design_text(page) == first_design, True)
+            check("both versions kept while the first tab is open",
+                  len(versions_kept(page)), 2)
+            compute_file(page, folder, downloads, "first-tab")
+            check("the first tab still on the first build", design_text(page) == first_design,
+                  True)
+            driver.close()
+            driver.switch_to.window(second_tab)
+
+            def reloaded_versions():
+                # The versions are sorted out as a page is loaded.
                 driver.refresh()
                 page.wait_for_form()
-                poll("the new version's notice",
-                     lambda: page.element("UpdateNotice").is_displayed(), timeout=60)
-                check("the notice", page.element("UpdateNotice").text,
-                      "A new version of this page is ready. Use it now")
-                check("before it is taken, the page has the first build's files",
-                      design_text(page) == first_design, True)
-                check("both versions kept while the first is open", len(versions_kept(page)), 2)
-                compute(page, expected)
-                compute_file(page, folder, downloads, "first")
-                check("the page still on the first build", design_text(page) == first_design,
-                      True)
+                return versions_kept(page)
+            poll("the first version dropped once no page runs it (the page reloaded)",
+                 lambda: len(reloaded_versions()) == 1, timeout=40,
+                 seen=lambda: versions_kept(page))
+            check("only the second version kept", versions_kept(page) != first_versions, True)
+            compute(page, expected)
+            compute_file(page, folder, downloads, "second")
+            fetched = [path for path, cache in site.requests
+                       if cache != "no-cache" and not path.startswith("/service-worker.js")]
+            check("files sent but to the service worker's check, past the HTTP cache",
+                  fetched, [])
 
-                # A second tab takes the new version; the first keeps its own.
-                first_tab = driver.current_window_handle
-                driver.switch_to.new_window("tab")
-                page.open(site.url)
-                poll("the notice in the second tab",
-                     lambda: page.element("UpdateNotice").is_displayed(), timeout=30)
-                page.script("window.firstDocument = true")
-                page.element("UpdateNow").click()
-                poll("the page loaded anew", lambda: page.script(
-                    "return window.firstDocument === undefined"), timeout=30)
-                page.wait_for_form()
-                check("the second build's page", design_text(page).endswith(CHANGED["form1.ui"]),
-                      True)
-                check("no notice after the update", page.element("UpdateNotice").is_displayed(),
-                      False)
-                second_tab = driver.current_window_handle
-                driver.switch_to.window(first_tab)
-                check("the first tab still has the first build's files",
-                      design_text(page) == first_design, True)
-                check("both versions kept while the first tab is open",
-                      len(versions_kept(page)), 2)
-                compute_file(page, folder, downloads, "first-tab")
-                check("the first tab still on the first build", design_text(page) == first_design,
-                      True)
-                driver.close()
-                driver.switch_to.window(second_tab)
-
-                def reloaded_versions():
-                    # The versions are sorted out as a page is loaded.
-                    driver.refresh()
-                    page.wait_for_form()
-                    return versions_kept(page)
-                poll("the first version dropped once no page runs it (the page reloaded)",
-                     lambda: len(reloaded_versions()) == 1, timeout=40,
-                     seen=lambda: versions_kept(page))
-                check("only the second version kept", versions_kept(page) != first_versions, True)
-                compute(page, expected)
-                compute_file(page, folder, downloads, "second")
-                fetched = [path for path, cache in site.requests
-                           if cache != "no-cache" and not path.startswith("/service-worker.js")]
-                check("files sent but to the service worker's check, past the HTTP cache",
-                      fetched, [])
-
-                site.stop()
-                driver.refresh()
-                page.wait_for_form()
-                check("offline after the update, the second build",
-                      design_text(page).endswith(CHANGED["form1.ui"]), True)
-                compute(page, expected)
-                check("errors in the browser's console", page.console_errors(), [])
-            finally:
-                driver.quit()
-                site.stop()
-        except Failure as failure:
-            print("FAIL " + str(failure))
-            return 1
-        except WebDriverException as failure:
-            print("FAIL the browser: " + failure.msg)
-            return 1
-    return 0
+            site.stop()
+            driver.refresh()
+            page.wait_for_form()
+            check("offline after the update, the second build",
+                  design_text(page).endswith(CHANGED["form1.ui"]), True)
+            compute(page, expected)
+            check("errors in the browser's console", page.console_errors(), [])
+        finally:
+            driver.quit()
+            site.stop()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_test(main))

@@ -7,17 +7,19 @@ import fnmatch
 import functools
 import http.server
 import os
+import subprocess
 import sys
 import threading
 
 from selenium import webdriver
+from selenium.common.exceptions import WebDriverException
 from selenium.webdriver.chrome.service import Service as ChromeService
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import poll  # noqa: E402
+from desktop import Failure, poll  # noqa: E402
 
 SHIFT_TAB = (Keys.SHIFT, Keys.TAB)
 
@@ -201,3 +203,20 @@ class Page:
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser")
                 if entry["level"] == "SEVERE"]
+
+
+def run_test(body):
+    """Runs a test's body and ends it as a test ends: 0, or 1 with a line
+    saying what failed, whether a check, the browser or a program it ran."""
+    try:
+        body()
+    except Failure as failure:
+        print("FAIL " + str(failure))
+        return 1
+    except WebDriverException as failure:
+        print("FAIL the browser: " + failure.msg)
+        return 1
+    except subprocess.SubprocessError as failure:
+        print("FAIL " + str(failure))
+        return 1
+    return 0
