@@ -96,18 +96,12 @@ def open_view(page):
 def compute_and_download(page, path, downloads, result_name, expected):
     page.element("BatchFile").send_keys(path)
     page.element("BatchRun").click()
-    link = poll("the results to download", lambda: page.element("BatchDownload").is_displayed()
-                and page.element("BatchDownload"), timeout=60)
+    link = page.results_link()
     status = page.element("BatchStatus").text
     check("the view keeps the results out of memory", "memory" in status, False)
     check("leaving before the download asks first", leaving_asks(page), True)
     check("the results in private storage (bytes)", stored_sizes(page), [len(expected)])
-    link.click()
-    result = os.path.join(downloads, result_name)
-    poll("the downloaded " + result_name, lambda: os.path.exists(result) and not any(
-        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
-    with open(result, "rb") as file:
-        downloaded = file.read()
+    downloaded = page.download(link, downloads, result_name)
     check("%s is the batch tool's, byte for byte (%d bytes)" % (result_name, len(expected)),
           downloaded == expected, True)
     check("leaving after the download asks", leaving_asks(page), False)
@@ -167,15 +161,8 @@ def check_cancel(page, folder, downloads):
           "The file being computed was cancelled. small.tsv: %d bytes" % os.path.getsize(small))
     expected = tool("--decimal-mark", ".", "--header", "--keep-input", small)
     page.element("BatchRun").click()
-    link = poll("the small file's results", lambda: page.element("BatchDownload").is_displayed()
-                and page.element("BatchDownload"), timeout=60)
-    link.click()
-    result = os.path.join(downloads, "small-results.tsv")
-    poll("the downloaded small-results.tsv", lambda: os.path.exists(result) and not any(
-        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
-    with open(result, "rb") as file:
-        check("small-results.tsv is the batch tool's, byte for byte", file.read() == expected,
-              True)
+    downloaded = page.download(page.results_link(), downloads, "small-results.tsv")
+    check("small-results.tsv is the batch tool's, byte for byte", downloaded == expected, True)
 
 
 def check_drops(page):

@@ -66,15 +66,9 @@ def main():
             expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                             "--keep-input", table)
             page.element("BatchRun").click()
-            link = poll("the results", lambda: page.element("BatchDownload").is_displayed()
-                        and page.element("BatchDownload"), timeout=60)
-            link.click()
-            result = os.path.join(downloads, "pipes-results.csv")
-            poll("the download", lambda: os.path.exists(result) and not any(
-                name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
-            with open(result, "rb") as file:
-                check("the results in German, the batch tool's byte for byte",
-                      file.read() == expected, True)
+            downloaded = page.download(page.results_link(), downloads, "pipes-results.csv")
+            check("the results in German, the batch tool's byte for byte",
+                  downloaded == expected, True)
 
             page.script("location.hash = ''")
             poll("the form", lambda: page.focused() == "Edit1")

@@ -266,15 +266,7 @@ def check_file_view(page, folder, downloads):
           Select(page.element("BatchDelimiter")).first_selected_option.get_attribute("value"),
           ";")
     page.element("BatchRun").click()
-    link = poll("the results to download",
-                lambda: page.element("BatchDownload").is_displayed() and
-                page.element("BatchDownload"), timeout=60)
-    link.click()
-    result = os.path.join(downloads, "pipes-results.csv")
-    poll("the downloaded file", lambda: os.path.exists(result) and not any(
-        name.endswith(".crdownload") for name in os.listdir(downloads)), timeout=30)
-    with open(result, "rb") as file:
-        downloaded = file.read()
+    downloaded = page.download(page.results_link(), downloads, "pipes-results.csv")
     expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                     "--keep-input", table)
     check("the downloaded table is the batch tool's, byte for byte (%d bytes)"

@@ -93,14 +93,8 @@ def compute_file(page, folder, downloads, name):
     poll("the file view", lambda: page.element("BatchView").is_displayed())
     page.element("BatchFile").send_keys(path)
     page.element("BatchRun").click()
-    link = poll("the results", lambda: page.element("BatchDownload").is_displayed()
-                and page.element("BatchDownload"), timeout=60)
-    link.click()
-    result = os.path.join(downloads, name + "-results.tsv")
-    poll("the download", lambda: os.path.exists(result) and not any(
-        entry.endswith(".crdownload") for entry in os.listdir(downloads)), timeout=30)
-    with open(result, "rb") as file:
-        check("the file view's results (%s)" % name, file.read() == expected, True)
+    downloaded = page.download(page.results_link(), downloads, name + "-results.tsv")
+    check("the file view's results (%s)" % name, downloaded == expected, True)
     page.script("location.hash = ''")
     poll("the form", lambda: page.element("Form1").is_displayed())
 

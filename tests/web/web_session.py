@@ -200,6 +200,21 @@ class Page:
             keys += [text or Keys.BACK_SPACE, Keys.TAB]
         self.keys(*keys, Keys.TAB, Keys.SPACE)
 
+    def results_link(self):
+        """The file view's download link, once its run has made the results."""
+        return poll("the results to download", lambda: self.element("BatchDownload").is_displayed()
+                    and self.element("BatchDownload"), timeout=60)
+
+    def download(self, link, folder, name):
+        """Clicks the link as a person does and returns the bytes of the file
+        the browser has saved in folder as name, once it is whole."""
+        link.click()
+        path = os.path.join(folder, name)
+        poll("the downloaded " + name, lambda: os.path.exists(path) and not any(
+            entry.endswith(".crdownload") for entry in os.listdir(folder)), timeout=30)
+        with open(path, "rb") as file:
+            return file.read()
+
     def console_errors(self):
         return [entry["message"] for entry in self.driver.get_log("browser")
                 if entry["level"] == "SEVERE"]
