@@ -25,18 +25,55 @@ version=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architectur
 options=(
     -G Ninja
     -DCMAKE_BUILD_TYPE=Release
-    # Smaller DLLs for a smaller download; the program's speed is its own code.
+    # Smaller programs for a smaller download; the program's speed is its own
+    # code.
     -DFEATURE_optimize_size=ON
-    -DBUILD_SHARED_LIBS=ON
+    # Static libraries, linked into each program: one file that runs with
+    # nothing beside it. Static Qt compiles every function into a section of
+    # its own, so that the linker keeps only what the program calls.
+    -DBUILD_SHARED_LIBS=OFF
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_HOST_PATH=/usr
     -DQT_HOST_PATH_CMAKE_DIR=/usr/lib/x86_64-linux-gnu/cmake
-    # Modules and features the program never loads.
+    # Modules the programs never load.
     -DFEATURE_network=OFF -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
-    -DFEATURE_pdf=OFF -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    # Widgets, dialogs and styles the window and its message boxes never
+    # show; the classic Windows style stays.
+    -DFEATURE_style_fusion=OFF -DFEATURE_style_windowsvista=OFF
+    -DFEATURE_style_stylesheet=OFF
+    -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_mainwindow=OFF -DFEATURE_menubar=OFF
+    -DFEATURE_toolbar=OFF -DFEATURE_statusbar=OFF -DFEATURE_tabwidget=OFF
+    -DFEATURE_tabbar=OFF -DFEATURE_toolbox=OFF -DFEATURE_splitter=OFF
+    -DFEATURE_itemviews=OFF -DFEATURE_completer=OFF -DFEATURE_combobox=OFF
+    -DFEATURE_fontcombobox=OFF -DFEATURE_spinbox=OFF -DFEATURE_datetimeedit=OFF
+    -DFEATURE_calendarwidget=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
+    -DFEATURE_progressbar=OFF -DFEATURE_keysequenceedit=OFF
+    -DFEATURE_commandlinkbutton=OFF -DFEATURE_textedit=OFF
+    -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_scroller=OFF -DFEATURE_gestures=OFF
+    -DFEATURE_whatsthis=OFF -DFEATURE_undocommand=OFF
+    -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF
+    -DFEATURE_wizard=OFF -DFEATURE_progressdialog=OFF -DFEATURE_inputdialog=OFF
+    -DFEATURE_errormessage=OFF -DFEATURE_systemtrayicon=OFF
+    # Images, documents and models no window of the program reads or writes.
+    # Without XPM there is no drag and drop either, as in a Windows edit
+    # control.
+    -DFEATURE_movie=OFF -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF
+    -DFEATURE_imageformat_xbm=OFF -DFEATURE_imageformat_xpm=OFF
+    -DFEATURE_image_heuristic_mask=OFF -DFEATURE_picture=OFF
+    -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
+    -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
+    -DFEATURE_desktopservices=OFF -DFEATURE_standarditemmodel=OFF
+    -DFEATURE_filesystemmodel=OFF -DFEATURE_proxymodel=OFF
+    -DFEATURE_stringlistmodel=OFF -DFEATURE_mimetype=OFF
+    -DFEATURE_animation=OFF -DFEATURE_sharedmemory=OFF
+    -DFEATURE_systemsemaphore=OFF -DFEATURE_filesystemwatcher=OFF
+    -DFEATURE_xmlstream=OFF
+    -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
     # The windows plugin draws with GDI and DirectWrite; FreeType is there
     # for the offscreen plugin of the tests, which Qt builds only with it.
     -DFEATURE_freetype=ON
@@ -45,7 +82,7 @@ options=(
     # The windows plugin's DirectWrite font database is built only with
     # direct2d, so that stays on; its 1.1 interfaces are not needed.
     -DFEATURE_direct2d1_1=OFF
-    # The bundled third-party libraries, built into the DLLs.
+    # The bundled third-party libraries, built into the programs.
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
