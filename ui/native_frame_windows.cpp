@@ -1,14 +1,18 @@
 #include "native_frame.h"
 
+#include <QDebug>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMetaObject>
 #include <QWidget>
 #include <QWindow>
 
+#include "frame_metrics.h"
+
 #include <windows.h>
-// After windows.h, which it needs.
+// After windows.h, which they need.
 #include <dwmapi.h>
+#include <shellscalingapi.h>
 
 namespace {
 
@@ -18,51 +22,47 @@ RECT WindowRect(HWND window) {
     return rect;
 }
 
-// The frame as a person sees it. Windows 10 and 11 draw most of the resize
-// borders invisible, and DWM knows their extent; without composition (Wine),
-// or where DWM gives no answer inside the window, the window rectangle is
-// all frame.
-RECT VisibleFrame(HWND window) {
-    const RECT rect = WindowRect(window);
-    RECT frame{};
-    RECT inside{};
-    if (FAILED(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &frame, sizeof frame)) ||
-        IsRectEmpty(&frame) || !IntersectRect(&inside, &frame, &rect) ||
-        !EqualRect(&inside, &frame))
-        return rect;
-    return frame;
+// The DPI of the monitor at a point of the screen, where the window will
+// stand, whatever monitor it was made on.
+UINT DpiAt(QPoint point) {
+    const HMONITOR monitor = MonitorFromPoint({point.x(), point.y()}, MONITOR_DEFAULTTONEAREST);
+    UINT dpiX = USER_DEFAULT_SCREEN_DPI;
+    UINT dpiY = USER_DEFAULT_SCREEN_DPI;
+    if (FAILED(GetDpiForMonitor(monitor, MDT_EFFECTIVE_DPI, &dpiX, &dpiY)))
+        return USER_DEFAULT_SCREEN_DPI;
+    return dpiX;
 }
 
-// Moves the window so that its visible frame's top-left stands at topLeft,
-// by what DWM knows of the invisible borders now; the size stays.
-void AlignVisibleFrame(HWND window, QPoint topLeft) {
-    const RECT visible = VisibleFrame(window);
-    const RECT rect = WindowRect(window);
-    const int dx = topLeft.x() - visible.left;
-    const int dy = topLeft.y() - visible.top;
-    if (dx == 0 && dy == 0) return;
-    SetWindowPos(window, nullptr, rect.left + dx, rect.top + dy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+// Windows 10 and 11 always compose; Wine does not.
+bool DwmComposes() {
+    BOOL composed = FALSE;
+    return SUCCEEDED(DwmIsCompositionEnabled(&composed)) && composed;
+}
+
+// The frame Windows draws for the window's own styles at a DPI.
+QMargins FrameOf(HWND window, UINT dpi) {
+    RECT rect{};
+    AdjustWindowRectExForDpi(&rect, GetWindowLongW(window, GWL_STYLE), FALSE,
+                             GetWindowLongW(window, GWL_EXSTYLE), dpi);
+    return {-rect.left, -rect.top, rect.right, rect.bottom};
 }
 
 // The rectangle of a window that has not appeared yet is the normal position
 // of its placement: a window shown maximised or minimised returns to it when
-// restored. The outer size is the client area's at the window's DPI inside
-// the frame that Windows draws for the window's own styles.
+// restored. DWM knows the invisible borders only of a window on the screen,
+// so they come from the metrics that Windows draws them by.
 void PlaceHidden(HWND window, QPoint topLeft, QSize client) {
-    const UINT dpi = GetDpiForWindow(window);
-    RECT rect{0, 0, MulDiv(client.width(), dpi, USER_DEFAULT_SCREEN_DPI),
-              MulDiv(client.height(), dpi, USER_DEFAULT_SCREEN_DPI)};
-    AdjustWindowRectExForDpi(&rect, GetWindowLongW(window, GWL_STYLE), FALSE,
-                             GetWindowLongW(window, GWL_EXSTYLE), dpi);
-    SetWindowPos(window, nullptr, topLeft.x(), topLeft.y(), rect.right - rect.left,
-                 rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    AlignVisibleFrame(window, topLeft);
+    const UINT dpi = DpiAt(topLeft);
+    const QRect rect = WindowRectangle(topLeft, ScaledClient(client, static_cast<int>(dpi)),
+                                       FrameOf(window, dpi),
+                                       InvisibleBorders(SystemFrameMetrics(static_cast<int>(dpi)), DwmComposes()));
+    SetWindowPos(window, nullptr, rect.x(), rect.y(), rect.width(), rect.height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// DWM may learn the extent of the invisible borders only once the window is
-// on the screen: the first time the window stands visible in its normal
-// state, still where it was put, its visible frame is aligned once more.
+// Once the window stands visible in its normal state, still where it was
+// put, DWM's own figures check the metrics: where they put the visible frame
+// elsewhere, it says so and the window is aligned, once.
 class FrameCheck : public QObject {
   public:
     FrameCheck(QWidget* window, HWND handle, QPoint topLeft)
@@ -85,11 +85,23 @@ class FrameCheck : public QObject {
   private:
     void Check() {
         if (!IsWindowVisible(handle_) || IsIconic(handle_) || IsZoomed(handle_)) return;
-        // A window that the user has moved or resized by then keeps its place.
-        const RECT now = WindowRect(handle_);
-        if (EqualRect(&placed_, &now)) AlignVisibleFrame(handle_, topLeft_);
         window_->removeEventFilter(this);
         deleteLater();
+        // A window that the user has moved or resized by then keeps its place.
+        const RECT now = WindowRect(handle_);
+        RECT visible{};
+        if (!EqualRect(&placed_, &now) ||
+            FAILED(DwmGetWindowAttribute(handle_, DWMWA_EXTENDED_FRAME_BOUNDS, &visible,
+                                         sizeof visible)))
+            return;
+        const int dx = topLeft_.x() - visible.left;
+        const int dy = topLeft_.y() - visible.top;
+        if (dx == 0 && dy == 0) return;
+        qDebug("The visible frame stands at %ld, %ld, not at %d, %d as the frame metrics "
+               "said: moved there.",
+               visible.left, visible.top, topLeft_.x(), topLeft_.y());
+        SetWindowPos(handle_, nullptr, now.left + dx, now.top + dy, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     QWidget* window_;
@@ -99,6 +111,13 @@ class FrameCheck : public QObject {
 };
 
 }  // namespace
+
+FrameMetrics SystemFrameMetrics(int dpi) {
+    const auto at = static_cast<UINT>(dpi);
+    return {GetSystemMetricsForDpi(SM_CXSIZEFRAME, at), GetSystemMetricsForDpi(SM_CYSIZEFRAME, at),
+            GetSystemMetricsForDpi(SM_CXPADDEDBORDER, at), GetSystemMetricsForDpi(SM_CXBORDER, at),
+            GetSystemMetricsForDpi(SM_CYBORDER, at), GetSystemMetricsForDpi(SM_CYCAPTION, at)};
+}
 
 bool PlaceNativeFrame(QWidget* window, QPoint frameTopLeft, QSize clientSize) {
     if (QGuiApplication::platformName() != QStringLiteral("windows")) return false;
