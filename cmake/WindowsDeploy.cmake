@@ -1,12 +1,25 @@
-# What a Windows installation holds beside the programs, so that the window
-# starts on a machine with nothing else installed: the Qt DLLs it links, the
-# platform plugin, the compiler's runtime and the icon Windows shows for it
-# in Apps & features. Everything lands in the one folder of the programs
-# (CMAKE_INSTALL_BINDIR), which `cmake --install` fills and the packages
-# (PackageWindows.cmake) take as they find it. Included by CMakeLists.txt.
+# What a Windows installation holds beside its two programs, which link
+# everything they run into themselves: the icon Windows shows for the window
+# in Apps & features, a README, and the licence texts and notices of what is
+# built into the programs. Everything lands in the one folder of the
+# programs (CMAKE_INSTALL_BINDIR), which `cmake --install` fills and the
+# packages (PackageWindows.cmake) take as they find it. Included by
+# CMakeLists.txt.
 #
 # Sets HEADLOSS_WINDOW_PROGRAM and HEADLOSS_WINDOW_ICON, the installed names
 # of the window and its icon, when the window is built.
+set(notices ${CMAKE_INSTALL_BINDIR}/notices)
+
+# The compiler's runtime, in both programs: GCC's C++ library and support
+# code, and MinGW-w64's C runtime and threads, as Debian's packages of them
+# state their licences.
+install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION ${notices}
+        RENAME "GCC runtime.txt")
+install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${notices}
+        RENAME "MinGW-w64 runtime.txt")
+configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
+
 if(NOT TARGET pipe-head-loss)
   return()
 endif()
@@ -16,24 +29,11 @@ set(HEADLOSS_WINDOW_ICON pipe-head-loss.ico)
 get_target_property(icon pipe-head-loss HEADLOSS_APP_ICON)
 install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${HEADLOSS_WINDOW_ICON})
 
-# What the window loads beside itself, and nothing more: the Qt modules it
-# links, the platform plugin (the classic style is built into Qt6Widgets)
-# and the compiler's runtime.
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::Core Qt6::Gui Qt6::Widgets
-        DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(IMPORTED_RUNTIME_ARTIFACTS Qt6::QWindowsIntegrationPlugin
-        DESTINATION ${CMAKE_INSTALL_BINDIR}/platforms)
-include(${CMAKE_CURRENT_LIST_DIR}/MingwRuntime.cmake)
-find_mingw_runtime_dlls(runtime_dlls)
-foreach(path ${runtime_dlls})
-  cmake_path(GET path FILENAME dll)
-  install(FILES ${path} DESTINATION ${CMAKE_INSTALL_BINDIR})
-  # Debian ships them with their debugging information (libstdc++ ten times
-  # its size), and CMake strips only what it built: stripped here when the
-  # programs are (CPack, cmake --install --strip).
-  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
-  execute_process(COMMAND \"${CMAKE_STRIP}\"
-                          \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${dll}\"
-                  COMMAND_ERROR_IS_FATAL ANY)
-endif()")
-endforeach()
+# Qt's licence and the notices of the code its build put into the window,
+# which scripts/build-qt-windows.sh keeps with it.
+set(qt_notices ${QT6_INSTALL_PREFIX}/share/notices)
+if(NOT EXISTS ${qt_notices}/Qt.txt)
+  message(FATAL_ERROR "Qt for Windows at ${QT6_INSTALL_PREFIX} has no notices: "
+                      "run scripts/build-qt-windows.sh again")
+endif()
+install(DIRECTORY ${qt_notices}/ DESTINATION ${notices})

@@ -8,7 +8,8 @@ normal, maximised or minimised, with German regional settings once, and
 once until a log-off; then, with the frame metrics of Windows 10 in the
 user's settings, at 96 and at 144 DPI. Keys go through xdotool; what the
 window shows is read as a person can take it, by select-all and copy from
-Wine's clipboard, and from the screen; where the window stands comes from
+Wine's clipboard, and from the screen; where the window stands, and that it
+stands still from its first frame on, comes from
 Windows itself, through window_probe.exe. Every wait is a bounded poll.
 
 Usage: installed_window.py WINDOW_PROBE LAUNCHER PROGRAM [SCREENSHOT]
@@ -44,6 +45,9 @@ CAPTION = "铸铁管路沿程损失计算"
 FRAME_TOP_LEFT = (362, 183)
 CLIENT_AREA = (340, 342)
 CLASSIC_OUTER_SIZE = (348, 369)
+# With Windows 10's frame metrics, by DPI: wider borders and caption than the
+# classic frame's, proof that those metrics apply.
+WINDOWS_10_OUTER_SIZE = {96: (356, 381), 144: (532, 569)}
 # Windows 10's frame metrics, as its Control Panel keeps them: in twips,
 # negative, 15 to a pixel at 96 DPI.
 WINDOWS_10_METRICS = {
@@ -309,6 +313,24 @@ def launch(target, show):
     return start([WINE, LAUNCHER, show, target], stdout=subprocess.DEVNULL)
 
 
+def watch_moves(title):
+    """Starts watching for the window with that title; the probe answers
+    once it has seen it for a while, with every place it stood at."""
+    watcher = start([WINE, PROBE, "moves", title], stdout=subprocess.PIPE, text=True)
+    check("the probe watches", watcher.stdout.readline().strip(), "watching")
+    return watcher
+
+
+def check_not_moved(what, watcher):
+    """The window stood at one place, its first, from the moment it appeared."""
+    if wait_for_exit("the probe watching %s" % what, watcher, timeout=90) != 0:
+        raise Failure("%s did not appear" % what)
+    places = watcher.stdout.read().strip().split(", ")
+    if len(places) != 1:
+        raise Failure("%s moved after it appeared: %s" % (what, " -> ".join(places)))
+    print("ok   %s stood still from its first frame at %s" % (what, places[0]))
+
+
 def use_locale(locale):
     """The user's locale for every Wine program from now on: Wine resets the
     regional settings to a locale's own when a program starts in another."""
@@ -324,10 +346,12 @@ def close_and_confirm(program):
 
 
 def first_session(target, framebuffer):
+    watcher = watch_moves("Form1")
     program = launch(target, "normal")
     has_keyboard("Form1")
     form = check_designed("Form1 as Windows reports it and as it looks", "Form1", framebuffer,
                           outer_size=CLASSIC_OUTER_SIZE)
+    check_not_moved("Form1", watcher)
     keyboard_reaches_field()
 
     compute("100", "100", "1000")
@@ -436,12 +460,15 @@ def log_off_session(target):
 
 
 def designed_session(target, framebuffer, dpi):
-    """The window on today's frames: the designed client area, no scroll bar,
-    the frame's top-left in place, and a calculation."""
+    """The window on today's frames: the designed client area inside Windows
+    10's wider frame, no scroll bar, the frame's top-left in place from the
+    first frame on, and a calculation."""
+    watcher = watch_moves("Form1")
     program = launch(target, "normal")
     has_keyboard("Form1")
     form = check_designed("Form1 at %d DPI on Windows 10's frame" % dpi, "Form1", framebuffer,
-                          dpi)
+                          dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
+    check_not_moved("Form1 at %d DPI on Windows 10's frame" % dpi, watcher)
     print("ok   its frame: %s" % (form.frame,))
     keyboard_reaches_field()
     compute("100", "100", "1000")

@@ -3,11 +3,14 @@
 resources: the subsystem, the hardening that the loader applies (ASLR with
 high entropy, DEP, no section both writable and executable), and for the
 window its icons, manifest and version information, which must carry the
-build's display name, publisher and version.
+build's display name, publisher and version. Each program must run with
+nothing beside it: every DLL it loads is one of Windows's own, as Wine
+provides them.
 
 Usage: pe_check.py WINDOW_EXE BATCH_EXE DISPLAY_NAME PUBLISHER VERSION
 """
 
+import os
 import re
 import struct
 import subprocess
@@ -18,6 +21,8 @@ GUI, CONSOLE = 2, 3
 HIGH_ENTROPY_VA, DYNAMIC_BASE, NX_COMPAT = 0x0020, 0x0040, 0x0100
 WRITABLE, EXECUTABLE = 0x80000000, 0x20000000
 BASE_RELOCATIONS = 5
+# Wine's own Windows DLLs: those that every Windows has.
+WINDOWS_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
 
 failures = []
 
@@ -63,6 +68,16 @@ def check_hardening(name, path, subsystem_expected):
     writable_code = [section for section, flags in sections
                      if flags & WRITABLE and flags & EXECUTABLE]
     check(name + " writable and executable sections", writable_code, [])
+
+
+def check_imports(name, path):
+    listing = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", path], capture_output=True,
+                             text=True, check=True).stdout
+    imports = re.findall(r"^\s*DLL Name: (\S+)$", listing, re.MULTILINE)
+    check(name + " loads DLLs", bool(imports), True)
+    windows_dlls = {dll.lower() for dll in os.listdir(WINDOWS_DLLS)}
+    check(name + " loads no DLL but Windows's own",
+          [dll for dll in imports if dll.lower() not in windows_dlls], [])
 
 
 def resource(path, *selection):
@@ -112,6 +127,8 @@ def main():
     window, batch, name, publisher, version = sys.argv[1:6]
     check_hardening("pipe-head-loss.exe", window, GUI)
     check_hardening("headloss.exe", batch, CONSOLE)
+    check_imports("pipe-head-loss.exe", window)
+    check_imports("headloss.exe", batch)
     check_window_resources(window, name, publisher, version)
     return 1 if failures else 0
 

@@ -11,6 +11,13 @@
 //   window_probe restore TITLE    restores that window from maximised or minimised,
 //                                 as its taskbar button does, then reports it as
 //                                 `window` does
+//   window_probe moves TITLE      waits up to 60 s for the window with that title
+//                                 to appear, then watches it for 5 s: prints the
+//                                 rectangle of each place and size it stood at in
+//                                 the normal state from its first visible moment,
+//                                 "x y width height" separated by ", "; exits
+//                                 with 1 when it did not appear. Prints
+//                                 "watching" first, once it looks.
 //   window_probe windows          the titles, frames, states and keyboard of all
 //                                 visible top-level windows with a title, for a
 //                                 failure's message
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,6 +105,33 @@ int PrintWindows() {
     return 0;
 }
 
+// Polled as fast as Windows answers: a window that moves after it appears
+// stands at its first place for a moment, however short.
+int PrintMoves(const wchar_t* title) {
+    std::printf("watching\n");
+    std::fflush(stdout);
+    const ULONGLONG start = GetTickCount64();
+    HWND window = nullptr;
+    while (!(window = FindWindowTitled(title))) {
+        if (GetTickCount64() - start > 60000) return 1;
+    }
+    std::vector<RECT> places;
+    const ULONGLONG seen = GetTickCount64();
+    while (GetTickCount64() - seen < 5000 && IsWindow(window)) {
+        RECT rect{};
+        if (!IsIconic(window) && !IsZoomed(window) && GetWindowRect(window, &rect) &&
+            (places.empty() || !EqualRect(&places.back(), &rect)))
+            places.push_back(rect);
+    }
+    for (std::size_t index = 0; index < places.size(); ++index) {
+        const RECT& place = places[index];
+        std::printf("%s%ld %ld %ld %ld", index ? ", " : "", place.left, place.top,
+                    place.right - place.left, place.bottom - place.top);
+    }
+    std::printf("\n");
+    return 0;
+}
+
 int AnnounceDecimalMark(const char* mark) {
     if (!SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, mark)) return 1;
     DWORD_PTR answer = 0;
@@ -113,7 +148,8 @@ int wmain(int argc, wchar_t* argv[]) {
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 2 && std::wstring(argv[1]) == L"windows") return PrintWindows();
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_probe window|restore TITLE | windows | decimal MARK\n");
+        std::fprintf(stderr,
+                     "usage: window_probe window|restore|moves TITLE | windows | decimal MARK\n");
         return 2;
     }
     const std::wstring command = argv[1];
@@ -126,6 +162,7 @@ int wmain(int argc, wchar_t* argv[]) {
         }
         return PrintWindow(window);
     }
+    if (command == L"moves") return PrintMoves(argv[2]);
     if (command == L"decimal") {
         char mark[8] = {};
         WideCharToMultiByte(CP_ACP, 0, argv[2], -1, mark, sizeof mark, nullptr, nullptr);
