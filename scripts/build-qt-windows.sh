@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds Qt 6 (qtbase) for 64-bit Windows from Debian's own source package,
 # the same version as this machine's Qt, with Debian's MinGW-w64 compilers
-# and this machine's Qt tools (moc, rcc, uic). Only what the window and its
-# tests use: Core, Gui, Widgets, Test, the windows, offscreen and minimal
-# platform plugins and the Windows styles.
+# and this machine's Qt tools (moc, rcc, uic), as static libraries that the
+# programs link into themselves. Only what the window and its tests use:
+# Core, Gui, Widgets, Test, the windows and offscreen platform plugins and
+# the classic Windows style, without the widgets, dialogs, formats and models
+# they never show. Beside them, in share/notices, the licence texts of Qt and
+# of the third-party code its build put into the programs
+# (scripts/qt-notices.py).
 #
 # The result is a cache outside the clone, named by the source version and
 # the options below, and is built only when it is missing; the link
@@ -41,12 +45,12 @@ options=(
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     # Widgets, dialogs and styles the window and its message boxes never
-    # show; the classic Windows style stays.
+    # show; the classic Windows style stays. (The main window's tool bars and
+    # menu bars stay too: Qt 6.4.2's Widgets cannot be built without them.)
     -DFEATURE_style_fusion=OFF -DFEATURE_style_windowsvista=OFF
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF
-    -DFEATURE_dockwidget=OFF -DFEATURE_mainwindow=OFF -DFEATURE_menubar=OFF
-    -DFEATURE_toolbar=OFF -DFEATURE_statusbar=OFF -DFEATURE_tabwidget=OFF
+    -DFEATURE_dockwidget=OFF -DFEATURE_statusbar=OFF -DFEATURE_tabwidget=OFF
     -DFEATURE_tabbar=OFF -DFEATURE_toolbox=OFF -DFEATURE_splitter=OFF
     -DFEATURE_itemviews=OFF -DFEATURE_completer=OFF -DFEATURE_combobox=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_spinbox=OFF -DFEATURE_datetimeedit=OFF
@@ -125,8 +129,19 @@ nice -n 19 cmake -S "$source_dir" -B "$work/build" "${options[@]}" \
     -DCMAKE_INSTALL_PREFIX="$prefix.partial" >/dev/null
 nice -n 19 cmake --build "$work/build" -j "$(nproc)"
 nice -n 19 cmake --install "$work/build" --strip >/dev/null
+# What the programs link: the modules, the windows platform plugin and the
+# libraries Qt bundles (its tests' Test and offscreen plugin are no part of
+# them).
+/usr/bin/python3 scripts/qt-notices.py "$source_dir" "$work/build" "$prefix.partial/share/notices" \
+    Core Gui Widgets QWindowsIntegrationPlugin BundledHarfbuzz BundledFreetype BundledLibpng \
+    BundledPcre2
 # Qt records its install prefix nowhere that matters: the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
-echo "Qt for Windows built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" >&2
+# The CPU time of everything the build ran, from the shell's own account.
+times >"$cache/qt-windows.times"
+cpu=$(awk 'NR == 2 { print $1 " user, " $2 " system" }' "$cache/qt-windows.times")
+rm "$cache/qt-windows.times"
+echo "Qt for Windows built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" \
+    "($cpu CPU time)" >&2
 use
