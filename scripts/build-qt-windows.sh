@@ -46,7 +46,8 @@ options=(
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     # Widgets, dialogs and styles the window and its message boxes never
     # show; the classic Windows style stays. (The main window's tool bars and
-    # menu bars stay too: Qt 6.4.2's Widgets cannot be built without them.)
+    # menu bars, and gestures, stay too: Qt 6.4.2's Widgets cannot be built
+    # without them.)
     -DFEATURE_style_fusion=OFF -DFEATURE_style_windowsvista=OFF
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF
@@ -58,7 +59,7 @@ options=(
     -DFEATURE_progressbar=OFF -DFEATURE_keysequenceedit=OFF
     -DFEATURE_commandlinkbutton=OFF -DFEATURE_textedit=OFF
     -DFEATURE_textbrowser=OFF -DFEATURE_syntaxhighlighter=OFF
-    -DFEATURE_splashscreen=OFF -DFEATURE_scroller=OFF -DFEATURE_gestures=OFF
+    -DFEATURE_splashscreen=OFF -DFEATURE_scroller=OFF
     -DFEATURE_whatsthis=OFF -DFEATURE_undocommand=OFF
     -DFEATURE_colordialog=OFF -DFEATURE_filedialog=OFF -DFEATURE_fontdialog=OFF
     -DFEATURE_wizard=OFF -DFEATURE_progressdialog=OFF -DFEATURE_inputdialog=OFF

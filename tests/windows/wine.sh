@@ -2,8 +2,8 @@
 # How this project runs Windows programs on Linux, in one place: Debian's
 # 64-bit Wine, without its debugging chatter and without the offers to
 # install .NET and Internet Explorer's engine that a new prefix would make.
-# The prefix is the caller's (WINEPREFIX); the folders of the DLLs a program
-# loads are the caller's too (WINEPATH, as CTest's tests set it).
+# The prefix is the caller's (WINEPREFIX); the programs load no DLL but
+# Windows's own.
 #
 # Run, it runs a Windows program, or with `wineserver` first Wine's server:
 #     tests/windows/wine.sh PROGRAM [ARGUMENT...]
