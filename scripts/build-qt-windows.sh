@@ -46,8 +46,8 @@ options=(
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     # Widgets, dialogs and styles the window and its message boxes never
     # show; the classic Windows style stays. (The main window's tool bars and
-    # menu bars, and gestures, stay too: Qt 6.4.2's Widgets cannot be built
-    # without them.)
+    # menu bars stay too, and drag and drop with the XPM images it needs: Qt
+    # 6.4.2's Widgets cannot be built without them.)
     -DFEATURE_style_fusion=OFF -DFEATURE_style_windowsvista=OFF
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF
@@ -65,10 +65,8 @@ options=(
     -DFEATURE_wizard=OFF -DFEATURE_progressdialog=OFF -DFEATURE_inputdialog=OFF
     -DFEATURE_errormessage=OFF -DFEATURE_systemtrayicon=OFF
     # Images, documents and models no window of the program reads or writes.
-    # Without XPM there is no drag and drop either, as in a Windows edit
-    # control.
     -DFEATURE_movie=OFF -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF
-    -DFEATURE_imageformat_xbm=OFF -DFEATURE_imageformat_xpm=OFF
+    -DFEATURE_imageformat_xbm=OFF
     -DFEATURE_image_heuristic_mask=OFF -DFEATURE_picture=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
