@@ -1,6 +1,7 @@
 #include "running_mark.h"
 
 #include <windows.h>
+// After windows.h, which they need.
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -44,9 +45,8 @@ std::wstring FolderKey(const std::wstring& folder) {
     std::wstring key = Written([&](wchar_t* buffer, DWORD size) {
         return GetFullPathNameW(folder.c_str(), size, buffer, nullptr);
     });
-    const std::wstring longName = Written([&](wchar_t* buffer, DWORD size) {
-        return GetLongPathNameW(key.c_str(), buffer, size);
-    });
+    const std::wstring longName = Written(
+        [&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(key.c_str(), buffer, size); });
     if (!longName.empty()) key = longName;
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
@@ -58,9 +58,9 @@ std::wstring FolderKey(const std::wstring& folder) {
 std::wstring RunningMarkName(const std::wstring& folder) {
     std::wstring key = FolderKey(folder);
     BYTE hash[16];
-    if (key.empty() || FAILED(HashData(reinterpret_cast<BYTE*>(key.data()),
-                                       static_cast<DWORD>(key.size() * sizeof(wchar_t)), hash,
-                                       sizeof hash)))
+    if (key.empty() ||
+        FAILED(HashData(reinterpret_cast<BYTE*>(key.data()),
+                        static_cast<DWORD>(key.size() * sizeof(wchar_t)), hash, sizeof hash)))
         return {};
     constexpr wchar_t kDigits[] = L"0123456789abcdef";
     std::wstring name = L"Global\\" HEADLOSS_APP_ID L"-";

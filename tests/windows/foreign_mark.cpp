@@ -7,6 +7,7 @@
 // Usage: foreign_mark.exe FOLDER
 
 #include <windows.h>
+// After windows.h, which it needs.
 #include <sddl.h>
 
 #include <cstdio>
