@@ -48,7 +48,8 @@ cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "$output/CPackConfig.cma
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 publisher=$(cpack_value CPACK_PACKAGE_VENDOR)
 folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
-key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)"
+app_id=$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
+key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
 icon=pipe-head-loss.ico
@@ -122,7 +123,7 @@ windows_helper unelevated tests/windows/unelevated.cpp
 unelevated=("$WINE" "$work/unelevated.exe")
 # Holds the running mark of a folder as another user's copy would: with the
 # programs' own name for it.
-windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)\"" \
+windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
     tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
 
 x_server=
