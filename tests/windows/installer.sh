@@ -356,8 +356,9 @@ start_window() {
     fi
     "$WINE" "$1" &
     window_pid=$!
-    timeout 60 xdotool search --sync --classname "^$window\$" >/dev/null ||
-        fail "$1: no window within 60 s"
+    # A first start in a new prefix, on a busy machine, may take a minute.
+    timeout 120 xdotool search --sync --classname "^$window\$" >/dev/null ||
+        fail "$1: no window within 120 s"
 }
 stop_window() {
     kill "$window_pid"
