@@ -11,8 +11,8 @@ set(CPACK_NSIS_PACKAGE_NAME ${HEADLOSS_DISPLAY_NAME})
 set(CPACK_HEADLOSS_COPYRIGHT ${HEADLOSS_COPYRIGHT})
 set(CPACK_NSIS_UNINSTALL_NAME uninstall)
 # The uninstall entry's key is the application ID, the name the desktop
-# entry and the icons carry on Linux; the running window holds a mutex of
-# the same name, which the installer and the uninstaller wait for.
+# entry and the icons carry on Linux; the marks that the running programs
+# hold, which the installer and the uninstaller wait for, begin with it too.
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY ${HEADLOSS_APP_ID})
 set(CPACK_HEADLOSS_RUNNING_MARK ${HEADLOSS_APP_ID})
 # CPack takes the NSIS script from the module path before its own.

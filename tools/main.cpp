@@ -9,6 +9,7 @@
 #include "help.h"
 #include "project_version.h"
 #include "raw_io.h"
+#include "running_mark.h"
 
 namespace {
 
@@ -34,6 +35,7 @@ int Run(const std::vector<std::string>& arguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    MarkRunning();
     InitFloatMode();
     ReloadDecimalMark();
     PrepareStandardStreams();

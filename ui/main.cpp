@@ -9,7 +9,7 @@
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
-    MarkRunning(HEADLOSS_APP_ID);
+    MarkRunning();
     InitFloatMode();
     ReloadDecimalMark();
     // The desktop entry's name, so that the desktop matches the window with

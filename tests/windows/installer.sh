@@ -11,13 +11,18 @@
 # shortcut to the window (when the package holds the window) and the
 # uninstall entry with its values; the installed batch tool computes a row,
 # and the window meets a person (tests/windows/installed_window.py). While
-# the window runs, the installer and the uninstaller end with exit code 2 and
-# change nothing. For all users the unelevated installer asks Windows for
-# administrator rights, which Wine does not give: it ends with exit code 2;
-# elevated, as Wine runs every program, it installs. Each silent uninstaller,
-# the per-user one started as a user would start it by hand, must then leave
-# no file, no shortcut and no entry of its installation, and nothing of the
-# other's; the all-users one, unelevated, changes nothing.
+# the window or the batch tool runs from the installed folder, or another
+# user's copy does (a mark this user may not open), the installer and the
+# uninstaller end with exit code 2 and change nothing; a portable copy
+# running from another folder stops nothing. For all users the unelevated
+# installer asks Windows for administrator rights, which Wine does not give:
+# it ends with exit code 3; elevated, as Wine runs every program, it installs
+# and removes the per-user installation, and the per-user installer removes
+# the all-users one again, but not without administrator rights (exit code
+# 3), nor while a copy runs from there. Each silent uninstaller, the per-user
+# one started as a user would start it by hand, must then leave no file, no
+# shortcut and no entry of its installation; the all-users one, unelevated,
+# changes nothing.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -43,7 +48,8 @@ cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "$output/CPackConfig.cma
 version=$(cpack_value CPACK_PACKAGE_VERSION)
 publisher=$(cpack_value CPACK_PACKAGE_VENDOR)
 folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
-key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)"
+app_id=$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
+key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
 icon=pipe-head-loss.ico
@@ -104,16 +110,30 @@ sed -e 's/^!define VERSION ".*"$/!define VERSION "0.9"/' \
 grep -q earlier.txt "$work/earlier.nsi" || fail "no earlier version made of $nsis_script"
 makensis -V1 "$work/earlier.nsi" >/dev/null || fail "makensis $work/earlier.nsi"
 
+# The test's own small Windows programs, built as the packaged ones are.
+windows_helper() {
+    local name=$1
+    shift
+    x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -static \
+        -o "$work/$name.exe" "$@"
+}
 # Runs a program as an administrator's programs run until one is elevated:
 # with the limited token linked to the elevated one that Wine gives all.
-x86_64-w64-mingw32-g++-posix -std=c++20 -O2 -Wall -Wextra -Werror -municode -static \
-    -o "$work/unelevated.exe" tests/windows/unelevated.cpp
+windows_helper unelevated tests/windows/unelevated.cpp
 unelevated=("$WINE" "$work/unelevated.exe")
+# Holds the running mark of a folder as another user's copy would: with the
+# programs' own name for it.
+windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
+    tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
 
 x_server=
-running=
+window_pid=
+declare -A held_pid held_input
 cleanup() {
-    [ -z "$running" ] || kill "$running" 2>/dev/null || true
+    local pid
+    for pid in $window_pid "${held_pid[@]}"; do
+        kill "$pid" 2>/dev/null || true
+    done
     end_wine
     [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
 }
@@ -223,6 +243,14 @@ snapshot() {
     "$WINE" reg query "HKLM\\$key" 2>/dev/null || true
 }
 
+# One entry in Apps & features and, with the window, one shortcut, whatever
+# installations came before.
+check_single() {
+    [ "$(count_entries)" = 1 ] || fail "$(count_entries) uninstall entries named $app_name $1"
+    [ "$(count_shortcuts)" = "$([ -f "$work/tree/$window" ] && echo 1 || echo 0)" ] ||
+        fail "$(count_shortcuts) shortcuts named $app_name $1"
+}
+
 # Runs a program and expects an exit code; a silent installer and an
 # uninstaller run in place end when their work is done.
 expect_exit() {
@@ -232,9 +260,16 @@ expect_exit() {
     [ "$status" = "$expected" ] || fail "$*: exit code $status, not $expected"
 }
 
+# Waits until Wine's programs have ended, but for those the test holds
+# running.
+wait_for_programs() {
+    [ -n "$window_pid" ] || [ ${#held_pid[@]} != 0 ] || wait_for_wine ||
+        fail "Wine's programs still running after 120 s"
+}
+
 install() {
     expect_exit 0 "$WINE" "$installer" /S "$@"
-    wait_for_wine || fail "Wine's programs still running after 120 s"
+    wait_for_programs
 }
 
 # An uninstaller run where it lies, which it then cannot delete, rather than
@@ -264,9 +299,7 @@ expect_exit 0 "${unelevated[@]}" "$installer" /S
 wait_for_wine || fail "Wine's programs still running after 120 s"
 check_installed "${user_mode[@]}"
 check_absent "${all_mode[@]}"
-[ "$(count_entries)" = 1 ] || fail "$(count_entries) uninstall entries named $app_name after the upgrade"
-[ "$(count_shortcuts)" = "$([ -f "$work/tree/$window" ] && echo 1 || echo 0)" ] ||
-    fail "$(count_shortcuts) shortcuts named $app_name after the upgrade"
+check_single "after the upgrade"
 echo "ok   unelevated, without a mode: for the current user; over version 0.9, one entry, one shortcut, no file of it left"
 
 # The installed window, started by its shortcut's target, met as a person
@@ -280,43 +313,135 @@ if [ -f "$work/tree/$window" ]; then
         "$target" "$work/window.png" || fail "the installed window"
 fi
 
-# While the window runs, on an X server of its own, neither the installer
-# nor the uninstaller changes anything. Ended as a crash would end it, it
-# leaves nothing that stops them.
-if [ -f "$work/tree/$window" ]; then
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-    x_server=$!
-    for _ in $(seq 100); do
-        grep -q '^[0-9]*$' "$work/display" 2>/dev/null && break
+# Programs left running while the installers run, each reading its standard
+# input from a FIFO held open here: closed, it ends. Started, each is given
+# INPUT and waited for until it has written: by then it has made its mark.
+start_held() {
+    local name=$1 input=$2 fd
+    shift 2
+    rm -f "$work/$name.in" "$work/$name.out"
+    mkfifo "$work/$name.in"
+    "$WINE" "$@" <"$work/$name.in" >"$work/$name.out" &
+    held_pid[$name]=$!
+    exec {fd}>"$work/$name.in"
+    held_input[$name]=$fd
+    printf "$input" >&"$fd"
+    for _ in $(seq 300); do
+        [ -s "$work/$name.out" ] && return
         sleep 0.1
     done
-    DISPLAY=:$(cat "$work/display")
-    [ "$DISPLAY" != : ] || fail "Xvfb did not start"
-    export DISPLAY
-    "$WINE" "$(shortcut_target "${user_mode[3]}")" &
-    running=$!
-    timeout 60 xdotool search --sync --classname "^$window\$" >/dev/null ||
-        fail "the installed window did not appear within 60 s"
+    fail "$*: no output within 30 s"
+}
+stop_held() {
+    eval "exec ${held_input[$1]}>&-"
+    wait "${held_pid[$1]}" || fail "$1 ended with exit code $?"
+    unset "held_pid[$1]" "held_input[$1]"
+}
+# The batch tool, given a row, waits for more.
+start_batch() { start_held "$1" '100\t100\t1000\n' "$2\\headloss.exe"; }
+
+# The window, on an X server of the test's own; killed, it ends as a crash
+# would end it, which must leave nothing that stops the installers.
+start_window() {
+    if [ -z "$x_server" ]; then
+        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+        x_server=$!
+        for _ in $(seq 100); do
+            grep -q '^[0-9]*$' "$work/display" 2>/dev/null && break
+            sleep 0.1
+        done
+        DISPLAY=:$(cat "$work/display")
+        [ "$DISPLAY" != : ] || fail "Xvfb did not start"
+        export DISPLAY
+    fi
+    "$WINE" "$1" &
+    window_pid=$!
+    # A first start in a new prefix, on a busy machine, may take a minute.
+    timeout 120 xdotool search --sync --classname "^$window\$" >/dev/null ||
+        fail "$1: no window within 120 s"
+}
+stop_window() {
+    kill "$window_pid"
+    wait "$window_pid" || true
+    window_pid=
+}
+
+# Runs a command and expects it to change nothing.
+expect_unchanged() {
+    local before
     before=$(snapshot)
-    expect_exit 2 "$WINE" "$installer" /S
-    uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
-    [ "$(snapshot)" = "$before" ] || fail "changed while the window ran: $(diff <(echo "$before") <(snapshot))"
-    kill "$running"
-    wait "$running" || true
-    running=
+    "$@"
+    wait_for_programs
+    [ "$(snapshot)" = "$before" ] || fail "$* changed: $(diff <(echo "$before") <(snapshot))"
+}
+
+# While the window runs, neither the installer nor the uninstaller changes
+# anything.
+if [ -f "$work/tree/$window" ]; then
+    start_window "$(shortcut_target "${user_mode[3]}")"
+    expect_unchanged expect_exit 2 "$WINE" "$installer" /S
+    expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
+    stop_window
     echo "ok   while the window runs, the installer and the uninstaller end with exit code 2 and change nothing"
 fi
 
+# Nor while the batch tool runs from there, as in a script that a silent
+# upgrade meets.
+start_batch batch "${user_mode[2]}"
+expect_unchanged expect_exit 2 "$WINE" "$installer" /S
+stop_held batch
+answer=$(tr -d '\r' <"$work/batch.out")
+[ "$answer" = 281.867283950617 ] || fail "the installed headloss.exe, held: $answer"
+echo "ok   while headloss.exe runs from the installed folder, a silent upgrade ends with exit code 2 and changes nothing"
+
+# Nor while another user's copy runs from there: its mark exists, but this
+# user may not open it.
+start_held foreign "" "$work/foreign_mark.exe" "${user_mode[2]}"
+expect_unchanged expect_exit 2 "$WINE" "$installer" /S
+expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
+stop_held foreign
+echo "ok   while another user's copy runs from the installed folder, the installer and the uninstaller end with exit code 2 and change nothing"
+
+# A portable copy running from another folder, the ZIP's, stops nothing.
+portable=$work/zip/$top
+start_batch portable "$portable"
+[ ! -f "$portable/$window" ] || start_window "$portable/$window"
+install
+check_installed "${user_mode[@]}"
+[ -z "$window_pid" ] || stop_window
+stop_held portable
+echo "ok   while a portable copy runs from another folder, the installer installs"
+
 # For all users: unelevated, the installer asks Windows for administrator
-# rights, which Wine does not give, and stops; elevated it installs.
-before=$(snapshot)
-expect_exit 2 "${unelevated[@]}" "$installer" /S /AllUsers
-wait_for_wine || fail "Wine's programs still running after 120 s"
-[ "$(snapshot)" = "$before" ] || fail "changed by the unelevated installer for all users"
-echo "ok   unelevated, for all users: no administrator rights, exit code 2, nothing changed"
+# rights, which Wine does not give, and stops; elevated it installs, and the
+# per-user installation goes.
+expect_unchanged expect_exit 3 "${unelevated[@]}" "$installer" /S /AllUsers
+echo "ok   unelevated, for all users: no administrator rights, exit code 3, nothing changed"
 install /AllUsers
 check_installed "${all_mode[@]}"
+check_absent "${user_mode[@]}"
+check_single "after the change to all users"
+echo "ok   for all users over the current user's installation: that one removed"
+
+# Back for the current user: without administrator rights the all-users
+# installation cannot go, so nothing changes; nor while another user's copy
+# runs from its folder. With them, it goes.
+expect_unchanged expect_exit 3 "${unelevated[@]}" "$installer" /S /CurrentUser
+echo "ok   unelevated, for the current user over the all-users installation: exit code 3, nothing changed"
+start_held foreign "" "$work/foreign_mark.exe" "${all_mode[2]}"
+expect_unchanged expect_exit 2 "$WINE" "$installer" /S /CurrentUser
+stop_held foreign
+echo "ok   while another user's copy runs from the all-users folder, the per-user installer ends with exit code 2 and changes nothing"
+
+# The all-users uninstaller unelevated: no rights, nothing changed.
+expect_unchanged uninstall_in_place "${all_mode[2]}" expect_exit 3 "${unelevated[@]}"
+echo "ok   unelevated, the all-users uninstaller: no administrator rights, exit code 3, nothing changed"
+
+install /CurrentUser
 check_installed "${user_mode[@]}"
+check_absent "${all_mode[@]}"
+check_single "after the change to the current user"
+echo "ok   for the current user over the all-users installation, elevated: that one removed"
 
 # The per-user uninstaller started without its mode, as from the folder by
 # hand: it must find its own installation although Wine's user may install
@@ -324,16 +449,11 @@ check_installed "${user_mode[@]}"
 "$WINE" "${user_mode[2]}\\uninstall.exe" /S
 wait_for_wine || fail "Wine's programs still running after 120 s"
 check_removed "${user_mode[@]}"
+check_absent "${all_mode[@]}"
+
+# And the all-users one as Windows starts it: its entry's QuietUninstallString.
+install /AllUsers
 check_installed "${all_mode[@]}"
-
-# The all-users one unelevated: no rights, nothing changed.
-before=$(snapshot)
-uninstall_in_place "${all_mode[2]}" expect_exit 2 "${unelevated[@]}"
-wait_for_wine || fail "Wine's programs still running after 120 s"
-[ "$(snapshot)" = "$before" ] || fail "changed by the unelevated uninstaller for all users"
-echo "ok   unelevated, the all-users uninstaller: no administrator rights, exit code 2, nothing changed"
-
-# And as Windows starts it: its entry's QuietUninstallString.
 command=$(entry_value HKLM QuietUninstallString)
 program=${command#\"}
 program=${program%%\"*}

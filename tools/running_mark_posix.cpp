@@ -2,4 +2,4 @@
 
 // Debian's package manager replaces the files of a running program safely:
 // the program keeps the ones it has opened.
-void MarkRunning(const char*) {}
+void MarkRunning() {}

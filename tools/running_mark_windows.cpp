@@ -1,0 +1,77 @@
+#include "running_mark.h"
+
+#include <windows.h>
+// After windows.h, which they need.
+#include <shlwapi.h>
+
+#include <algorithm>
+
+// Windows cannot delete the files of a running program, so the installer
+// and the uninstaller look first for a mutex named after the folder they
+// change and wait until it is gone. Named in the global namespace, it is
+// seen from every session, and by every user: another user's exists even
+// where it may not be opened. Windows drops it when the last program of the
+// folder ends, however it ends. A mark that cannot be made stops nothing:
+// the program runs without it.
+
+namespace {
+
+// The text a Win32 function writes into a buffer of the size it is given:
+// it returns the length written, or the size it needs when that is more.
+template <typename Write>
+std::wstring Written(Write write) {
+    std::wstring text(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = write(text.data(), static_cast<DWORD>(text.size()));
+        if (length == 0) return {};
+        if (length < text.size()) {
+            text.resize(length);
+            return text;
+        }
+        text.resize(std::max<std::size_t>(length, 2 * text.size()));
+    }
+}
+
+std::wstring ProgramFolder() {
+    const std::wstring path = Written(
+        [](wchar_t* buffer, DWORD size) { return GetModuleFileNameW(nullptr, buffer, size); });
+    const std::size_t end = path.find_last_of(L'\\');
+    return end == std::wstring::npos ? std::wstring() : path.substr(0, end);
+}
+
+// One spelling per folder: full, long names rather than 8.3 ones, no
+// trailing backslash, and in capitals, as Windows compares file names.
+std::wstring FolderKey(const std::wstring& folder) {
+    std::wstring key = Written([&](wchar_t* buffer, DWORD size) {
+        return GetFullPathNameW(folder.c_str(), size, buffer, nullptr);
+    });
+    const std::wstring longName = Written(
+        [&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(key.c_str(), buffer, size); });
+    if (!longName.empty()) key = longName;
+    if (!key.empty() && key.back() == L'\\') key.pop_back();
+    CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
+    return key;
+}
+
+}  // namespace
+
+std::wstring RunningMarkName(const std::wstring& folder) {
+    std::wstring key = FolderKey(folder);
+    BYTE hash[16];
+    if (key.empty() ||
+        FAILED(HashData(reinterpret_cast<BYTE*>(key.data()),
+                        static_cast<DWORD>(key.size() * sizeof(wchar_t)), hash, sizeof hash)))
+        return {};
+    constexpr wchar_t kDigits[] = L"0123456789abcdef";
+    std::wstring name = L"Global\\" HEADLOSS_APP_ID L"-";
+    for (const BYTE byte : hash) {
+        name += kDigits[byte >> 4];
+        name += kDigits[byte & 15];
+    }
+    return name;
+}
+
+void MarkRunning() {
+    const std::wstring name = RunningMarkName(ProgramFolder());
+    if (!name.empty()) CreateMutexW(nullptr, FALSE, name.c_str());
+}
