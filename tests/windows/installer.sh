@@ -65,6 +65,16 @@ if [ -f "$(build_cache_folder)/qt-windows/lib/cmake/Qt6/qt.toolchain.cmake" ] &&
     [ ! -f "$work/tree/$window" ]; then
     fail "Qt for Windows is built, but the package holds no $window"
 fi
+# Each program links all it runs into itself: no DLL travels with them, and
+# the notices of what is built in do.
+dlls=$(cd "$work/tree" && find . -iname '*.dll' -printf '%P ')
+[ -z "$dlls" ] || fail "the package holds DLLs: $dlls"
+for notice in README.txt LICENSE.txt "notices/GCC runtime.txt" "notices/MinGW-w64 runtime.txt"; do
+    [ -s "$work/tree/$notice" ] || fail "the package holds no $notice"
+done
+if [ -f "$work/tree/$window" ]; then
+    [ -s "$work/tree/notices/Qt.txt" ] || fail "the package holds the window, but not Qt's licence"
+fi
 echo "ok   built $(basename "$installer") ($(stat -c %s "$installer") bytes)" \
     "and $(basename "$zip") ($(stat -c %s "$zip") bytes) of: $(cd "$work/tree" && find . -type f -printf '%P ')"
 
