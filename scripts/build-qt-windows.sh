@@ -46,14 +46,16 @@ options=(
     -DINPUT_opengl=no -DFEATURE_vulkan=OFF -DFEATURE_jpeg=OFF -DFEATURE_zstd=OFF
     # Widgets, dialogs and styles the window and its message boxes never
     # show; the classic Windows style stays. (The main window's tool bars and
-    # menu bars stay too, and drag and drop with the XPM images it needs: Qt
-    # 6.4.2's Widgets cannot be built without them.)
+    # menu bars stay too, drag and drop with the XPM images it needs,
+    # animation and the item views' base: Qt 6.4.2's Widgets cannot be built
+    # without them.)
     -DFEATURE_style_fusion=OFF -DFEATURE_style_windowsvista=OFF
     -DFEATURE_style_stylesheet=OFF
     -DFEATURE_graphicsview=OFF -DFEATURE_graphicseffect=OFF -DFEATURE_mdiarea=OFF
     -DFEATURE_dockwidget=OFF -DFEATURE_statusbar=OFF -DFEATURE_tabwidget=OFF
     -DFEATURE_tabbar=OFF -DFEATURE_toolbox=OFF -DFEATURE_splitter=OFF
-    -DFEATURE_itemviews=OFF -DFEATURE_completer=OFF -DFEATURE_combobox=OFF
+    -DFEATURE_listview=OFF -DFEATURE_treeview=OFF -DFEATURE_tableview=OFF
+    -DFEATURE_columnview=OFF -DFEATURE_completer=OFF -DFEATURE_combobox=OFF
     -DFEATURE_fontcombobox=OFF -DFEATURE_spinbox=OFF -DFEATURE_datetimeedit=OFF
     -DFEATURE_calendarwidget=OFF -DFEATURE_dial=OFF -DFEATURE_lcdnumber=OFF
     -DFEATURE_progressbar=OFF -DFEATURE_keysequenceedit=OFF
@@ -73,7 +75,7 @@ options=(
     -DFEATURE_desktopservices=OFF -DFEATURE_standarditemmodel=OFF
     -DFEATURE_filesystemmodel=OFF -DFEATURE_proxymodel=OFF
     -DFEATURE_stringlistmodel=OFF -DFEATURE_mimetype=OFF
-    -DFEATURE_animation=OFF -DFEATURE_sharedmemory=OFF
+    -DFEATURE_sharedmemory=OFF
     -DFEATURE_systemsemaphore=OFF -DFEATURE_filesystemwatcher=OFF
     -DFEATURE_xmlstream=OFF
     -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
@@ -132,8 +134,8 @@ nice -n 19 cmake --install "$work/build" --strip >/dev/null
 # libraries Qt bundles (its tests' Test and offscreen plugin are no part of
 # them).
 /usr/bin/python3 scripts/qt-notices.py "$source_dir" "$work/build" "$prefix.partial/share/notices" \
-    Core Gui Widgets QWindowsIntegrationPlugin BundledHarfbuzz BundledFreetype BundledLibpng \
-    BundledPcre2
+    Core Gui Widgets QWindowsIntegrationPlugin BundledZLIB BundledHarfbuzz BundledFreetype \
+    BundledLibpng BundledPcre2
 # Qt records its install prefix nowhere that matters: the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
