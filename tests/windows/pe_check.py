@@ -23,6 +23,7 @@ WRITABLE, EXECUTABLE = 0x80000000, 0x20000000
 BASE_RELOCATIONS = 5
 # Wine's own Windows DLLs: those that every Windows has.
 WINDOWS_DLLS = "/usr/lib/x86_64-linux-gnu/wine/x86_64-windows"
+API_SETS = ("api-ms-win-", "ext-ms-win-")
 
 failures = []
 
@@ -76,8 +77,10 @@ def check_imports(name, path):
     imports = re.findall(r"^\s*DLL Name: (\S+)$", listing, re.MULTILINE)
     check(name + " loads DLLs", bool(imports), True)
     windows_dlls = {dll.lower() for dll in os.listdir(WINDOWS_DLLS)}
+    # API sets: names that Windows's loader itself maps onto its DLLs.
     check(name + " loads no DLL but Windows's own",
-          [dll for dll in imports if dll.lower() not in windows_dlls], [])
+          [dll for dll in imports
+           if dll.lower() not in windows_dlls and not dll.lower().startswith(API_SETS)], [])
 
 
 def resource(path, *selection):
