@@ -148,6 +148,17 @@ cleanup() {
     [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
 }
 trap cleanup EXIT
+# Wine's desktop draws on the X server it first finds, for every program
+# after: one of the test's own, there before Wine's first program.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+x_server=$!
+for _ in $(seq 100); do
+    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
+    sleep 0.1
+done
+DISPLAY=:$(cat "$work/display")
+[ "$DISPLAY" != : ] || fail "Xvfb did not start"
+export DISPLAY
 use_wine_prefix "$work/wine"
 
 windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
@@ -353,17 +364,6 @@ start_batch() { start_held "$1" '100\t100\t1000\n' "$2\\headloss.exe"; }
 # The window, on an X server of the test's own; killed, it ends as a crash
 # would end it, which must leave nothing that stops the installers.
 start_window() {
-    if [ -z "$x_server" ]; then
-        Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-        x_server=$!
-        for _ in $(seq 100); do
-            grep -q '^[0-9]*$' "$work/display" 2>/dev/null && break
-            sleep 0.1
-        done
-        DISPLAY=:$(cat "$work/display")
-        [ "$DISPLAY" != : ] || fail "Xvfb did not start"
-        export DISPLAY
-    fi
     "$WINE" "$1" &
     window_pid=$!
     # A first start in a new prefix, on a busy machine, may take a minute.
