@@ -48,9 +48,11 @@ endif()
 # and MinGW's strip the programs' headers: the build's one time
 # (cmake/SourceDateEpoch.cmake), for packages that are the same bytes on
 # every build of the same commit, whoever runs CPack.
+# A ZIP's times are local times: CPack packs in UTC, whatever the zone of
+# the one who runs it.
 if(HEADLOSS_SOURCE_DATE_EPOCH)
   file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
-       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
+       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC0)\n" @ONLY)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
 endif()
 include(CPack)

@@ -60,6 +60,11 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei 
 # npm ci; a Node.js that ships its own npm needs no other.
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 
+# Making a release (scripts/dist.sh): git to archive the commit, osslsigncode
+# to sign the Windows files, openssl to make the tests' throwaway signing
+# authority, unzip to read the packages' notices back.
+RELEASE_PACKAGES=(git osslsigncode openssl unzip)
+
 # Lets apt fetch Debian's source packages: a deb-src entry beside each of
 # Debian's own deb entries, once, in whichever form the machine keeps them:
 # deb822 stanzas in sources.list.d/*.sources, or one-line entries in

@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# Makes a release of the checked-out commit: every package, each with its
+# package preset's workflow, into one folder with the source archive of the
+# commit and SHA256SUMS. Given a code-signing key, the Windows programs, the
+# uninstaller and the installer are signed (cmake/SignWindows.cmake).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+usage() {
+    cat <<'EOF'
+Usage: scripts/dist.sh [--output FOLDER]
+Builds a release of the checked-out commit into FOLDER (build/dist):
+the Debian packages for amd64 and arm64, the Windows installer and ZIP,
+the web page's ZIP, the source archive and SHA256SUMS.
+
+The tree must hold no uncommitted change, and the project's version must be
+the newest entry's of data/changelog.
+
+Signing the Windows files (Authenticode, SHA-256), when the variables are set:
+  HEADLOSS_SIGN_PKCS12         the code-signing certificate and key (PKCS#12)
+  HEADLOSS_SIGN_PASSWORD_FILE  a file holding its password
+  HEADLOSS_SIGN_TIMESTAMP_URL  a time-stamp server (optional)
+EOF
+}
+
+output=build/dist
+while [ $# -gt 0 ]; do
+    case $1 in
+        --output) output=${2:?--output needs a folder}; shift 2 ;;
+        --output=*) output=${1#--output=}; shift ;;
+        --help) usage; exit 0 ;;
+        *) usage >&2; exit 2 ;;
+    esac
+done
+
+refuse() {
+    echo "dist: $*" >&2
+    exit 1
+}
+
+# A release is a commit: what is not committed would be neither in the
+# source archive nor built again by anyone.
+changes=$(git status --porcelain)
+[ -z "$changes" ] || refuse "the tree has changes that are not committed; commit or stash them first:
+$changes"
+
+source scripts/install-deps.sh
+ensure_architecture arm64
+ensure_packages "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
+    "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+ensure_source_entries
+
+version=$(sed -n 's/^project(PipeHeadLoss VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+newest=$(dpkg-parsechangelog --file data/changelog --show-field Version)
+[ "$version" = "$newest" ] ||
+    refuse "the project's version is $version, but data/changelog's newest entry is $newest"
+
+if [ -n "${HEADLOSS_SIGN_PKCS12:-}" ]; then
+    echo "dist: signing the Windows files with $HEADLOSS_SIGN_PKCS12"
+else
+    echo "dist: no signing key (HEADLOSS_SIGN_PKCS12): the Windows files are unsigned"
+fi
+
+# What Debian lacks, from the caches (built when missing: up to an hour).
+scripts/build-wasm-libs.sh
+scripts/build-qt-windows.sh
+
+# Every time stamp in every package is the commit's.
+SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
+export SOURCE_DATE_EPOCH
+
+# Each package from a fresh configuration of its preset, so that nothing
+# set by hand in a build folder goes into a release.
+for preset in package package-arm64 package-windows package-web; do
+    log=build/$preset.dist.log
+    mkdir -p build
+    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
+        cmake --workflow --preset "$preset" --fresh >"$log" 2>&1 ||
+        { tail -n 40 "$log" >&2; refuse "the $preset workflow failed (the whole log: $log)"; }
+done
+
+rm -rf "$output"
+mkdir -p "$output"
+name=pipe-head-loss
+cp build/package/"${name}_${version}"_amd64.deb \
+   build/package-arm64/"${name}_${version}"_arm64.deb \
+   build/package-windows/"$name-$version"-win64.exe \
+   build/package-windows/"$name-$version"-win64.zip \
+   build/package-web/"$name-$version"-web.zip \
+   "$output"/
+git archive --format=tar.gz --prefix="$name-$version/" \
+    --output="$output/$name-$version.tar.gz" HEAD
+
+tests/package/notices.sh "$output"
+
+(cd "$output" && sha256sum -- * >SHA256SUMS)
+echo "dist: $name $version of $(git rev-parse --short HEAD) in $output:"
+sed 's/^/  /' "$output/SHA256SUMS"
