@@ -17,6 +17,8 @@ install(FILES /usr/share/doc/gcc-mingw-w64-base/copyright DESTINATION ${notices}
         RENAME "GCC runtime.txt")
 install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${notices}
         RENAME "MinGW-w64 runtime.txt")
+headloss_notice(/usr/lib/gcc/x86_64-w64-mingw32 "notices/GCC runtime.txt")
+headloss_notice(/usr/x86_64-w64-mingw32 "notices/MinGW-w64 runtime.txt")
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -37,3 +39,4 @@ if(NOT EXISTS ${qt_notices}/Qt.txt)
                       "run scripts/build-qt-windows.sh again")
 endif()
 install(DIRECTORY ${qt_notices}/ DESTINATION ${notices})
+headloss_notice(${QT6_INSTALL_PREFIX} notices/Qt.txt)

@@ -91,7 +91,9 @@ cp build/package/"${name}_${version}"_amd64.deb \
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$output/$name-$version.tar.gz" HEAD
 
-tests/package/notices.sh "$output"
+# The packages that carry libraries in their programs carry their notices.
+scripts/check-notices.py build/package-windows "$output/$name-$version-win64.zip"
+scripts/check-notices.py build/package-web "$output/$name-$version-web.zip"
 
 (cd "$output" && sha256sum -- * >SHA256SUMS)
 echo "dist: $name $version of $(git rev-parse --short HEAD) in $output:"

@@ -1,75 +1,58 @@
 #!/usr/bin/env bash
-# The Debian package is the same bytes however it is built: the last commit
-# is cloned twice, into folders of different paths and depths, and each
-# clone builds the amd64 package with the workflow preset, one after the
-# other, the first under umask 022 and the second under umask 077. The two
-# packages must be byte for byte the same; where they are not, diffoscope
-# shows what differs. What is not committed is not compared: it would not
-# ship.
+# Every file of a release is the same bytes however it is built: the release
+# in build/dist (scripts/dist.sh; made first when it is missing or of another
+# commit) is made again from a new clone of its commit, in a folder of
+# another path and depth, under another umask, in another time zone and
+# later. Each file must be byte for byte the same as the first build's;
+# where one is not, diffoscope shows what differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+ensure_packages "${TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+
+fail() {
+    echo "FAIL $*" >&2
+    exit 1
+}
+
+first=build/dist
+commit=$(git rev-parse HEAD)
+# The commit a release was made from: its source archive's.
+release_commit() {
+    local archive
+    archive=$(echo "$1"/*.tar.gz)
+    [ -f "$archive" ] && [ -f "$1/SHA256SUMS" ] || return 0
+    gzip -dc "$archive" | git get-tar-commit-id || true
+}
+[ "$(release_commit "$first")" = "$commit" ] || scripts/dist.sh --output "$first" >/dev/null
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-first=$scratch/pipe-head-loss
-second=$scratch/another/folder/for/the/second/build
-mkdir -p "$(dirname "$second")"
+clone=$scratch/another/folder/for/the/second/build
+mkdir -p "$(dirname "$clone")"
+git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
+git -C "$clone" checkout --quiet "$commit"
+mask=077
+[ "$(umask)" != 0077 ] || mask=022
+(
+    umask "$mask"
+    cd "$clone"
+    TZ=Asia/Kolkata scripts/dist.sh >"$scratch/dist.log" 2>&1
+) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
+second=$clone/build/dist
 
-# Builds the package of the last commit in a new clone, under a umask.
-build() {
-    local folder=$1 mask=$2
-    git clone --quiet --no-local --no-hardlinks "$PWD" "$folder"
-    (
-        umask "$mask"
-        cd "$folder"
-        CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-            cmake --workflow --preset package >/dev/null
-    )
-    echo "$folder"/build/package/*.deb
-}
-
-# A section's bytes, whether or not it is loaded; nothing for one that has
-# no contents (.bss).
-section_bytes() {
-    objcopy --dump-section "$2=/dev/stdout" "$1" /dev/null 2>/dev/null || true
-}
-
-# Names each ELF section in which two programs differ, symbol tables included.
-differing_sections() {
-    local section
-    for section in $(readelf -S -W "$1" | sed -n 's/^ *\[ *[0-9]*\] \([^ ]\+\) .*/\1/p'); do
-        cmp -s <(section_bytes "$1" "$section") <(section_bytes "$2" "$section") ||
-            echo "  in its section $section"
+differing=()
+while read -r _ file; do
+    cmp -s "$first/$file" "$second/$file" || differing+=("$file")
+done <"$first/SHA256SUMS"
+cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS" || differing+=(SHA256SUMS)
+if [ ${#differing[@]} -gt 0 ]; then
+    for file in "${differing[@]}"; do
+        echo "== $file differs between the two builds:"
+        diffoscope --no-progress --max-report-size 200000 "$first/$file" "$second/$file" || true
     done
-}
-
-# Names each file of the two packages that differs, and for a program the
-# sections where it does, in the package and, before stripping, in the build
-# tree: the summary that a long diffoscope report ends with.
-summarize() {
-    dpkg-deb -x "$one" "$scratch/one"
-    dpkg-deb -x "$two" "$scratch/two"
-    local file built
-    while IFS= read -r file; do
-        echo "differs: $file"
-        file --brief "$scratch/one/$file" | grep -q '^ELF' || continue
-        differing_sections "$scratch/one/$file" "$scratch/two/$file"
-        built=$(cd "$first/build/package" && find . -path ./_CPack_Packages -prune -o \
-            -type f -name "$(basename "$file")" -print | head -n 1)
-        [ -n "$built" ] || continue
-        echo "  and before stripping, build/package/${built#./}:"
-        differing_sections "$first/build/package/$built" "$second/build/package/$built"
-    done < <(diff -rq "$scratch/one" "$scratch/two" | sed -n "s|^Files $scratch/one/\(.*\) and .* differ$|\1|p")
-}
-
-one=$(build "$first" 022)
-two=$(build "$second" 077)
-if ! cmp "$one" "$two"; then
-    diffoscope --no-progress "$one" "$two" || true
-    summarize
-    echo "FAIL the package differs between two builds of $(git rev-parse --short HEAD)" >&2
-    exit 1
+    fail "the release of $(git rev-parse --short HEAD) differs between two builds: ${differing[*]}"
 fi
-echo "ok   two builds of $(git rev-parse --short HEAD), the same bytes: $(sha256sum <"$one" | cut -c1-16)… $(basename "$one")"
+while read -r sum file; do
+    echo "ok   two builds, the same bytes: ${sum:0:16}… $file"
+done <"$first/SHA256SUMS"
