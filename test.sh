@@ -6,43 +6,46 @@
 # x86-64, 64-bit ARM (qemu-user) and Windows (Wine); the Windows program with
 # Qt built for it from Debian's source (once per machine, into ~/.cache), its
 # tests under Wine, and its installer and ZIP, installed, tried as a person
-# would and uninstalled; and last the Debian packages for amd64 and arm64,
-# each installed, tried and removed, and the amd64 package built twice from
-# the last commit to the same bytes; and the page in WebAssembly (GMP and
-# MPFR built for it from Debian's source, once per machine), its batch tool
-# under Node among the cross builds, the page in Chromium.
-# Installs what it needs on Debian 12 first.
+# would and uninstalled; the page in WebAssembly (GMP and MPFR built for it
+# from Debian's source, once per machine), its batch tool under Node among
+# the cross builds, the page in Chromium; and last a release of the commit
+# (scripts/dist.sh): its Debian packages for amd64 and arm64 installed, tried
+# and removed, a release signed with a throwaway key and verified, and the
+# whole release built a second time elsewhere to the same bytes.
+# Installs what it needs on Debian 12 first. A release is made of a commit:
+# the tree must hold no uncommitted change.
 set -euo pipefail
 cd "$(dirname "$0")"
+scripts/dist.sh --check
 source scripts/install-deps.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
     "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-    "${WEB_TEST_PACKAGES[@]}"
+    "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 ensure_locales
 ensure_source_entries
 
 jobs=$(nproc)
 mkdir -p build
 
-# What Debian lacks, built once per machine from its source packages at the
-# lowest priority beside the first stages, which leave a core idle much of
-# the time: GMP and MPFR for WebAssembly (minutes) and Qt for Windows (the
-# better part of an hour). Each runs in a process group of its own, which
-# ends with this command when it fails early.
-declare -A cache_builds
-build_cache() {
+# Long builds beside the stages, which leave a core idle much of the time:
+# what Debian lacks, built once per machine from its source packages at the
+# lowest priority (GMP and MPFR for WebAssembly, minutes; Qt for Windows, the
+# better part of an hour), and the release's second build. Each runs in a
+# process group of its own, which ends with this command when it fails early.
+declare -A background
+in_background() {
     setsid "$1" >"build/$(basename "$1" .sh).log" 2>&1 &
-    cache_builds[$1]=$!
+    background[$1]=$!
 }
-trap 'for group in "${cache_builds[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
-build_cache scripts/build-wasm-libs.sh
-build_cache scripts/build-qt-windows.sh
-wait_for_cache() {
+trap 'for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
+in_background scripts/build-wasm-libs.sh
+in_background scripts/build-qt-windows.sh
+wait_for() {
     local log
     log="build/$(basename "$1" .sh).log"
-    wait "${cache_builds[$1]}" || { tail -n 50 "$log"; echo "$1 failed"; exit 1; }
-    tail -n 2 "$log"
+    wait "${background[$1]}" || { tail -n 50 "$log"; echo "$1 failed"; exit 1; }
+    tail -n "$2" "$log"
 }
 
 # Configures, builds and tests one preset of CMakePresets.json in build/<preset>.
@@ -67,13 +70,18 @@ stage build_and_test release
 stage build_and_test sanitize
 stage build_and_test soft-extended
 stage build_and_test aarch64-linux
-stage wait_for_cache scripts/build-wasm-libs.sh
+stage wait_for scripts/build-wasm-libs.sh 2
 stage tests/cross/run.sh
 stage build_and_test web
-stage wait_for_cache scripts/build-qt-windows.sh
+stage wait_for scripts/build-qt-windows.sh 2
 stage build_and_test windows-mingw
+# The release first, so that the package tests' workflows find every
+# package built; the release's second build runs beside them.
+stage scripts/dist.sh
+in_background tests/package/reproducible.sh
 stage tests/windows/installer.sh
 stage tests/package/run.sh
 stage tests/package/run.sh arm64
-stage tests/package/reproducible.sh
+stage tests/package/signed_release.sh
+stage wait_for tests/package/reproducible.sh 100
 echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"

@@ -8,10 +8,11 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'EOF'
-Usage: scripts/dist.sh [--output FOLDER]
+Usage: scripts/dist.sh [--output FOLDER | --check]
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
 the web page's ZIP, the source archive and SHA256SUMS.
+--check only says whether the tree and the version allow a release.
 
 The tree must hold no uncommitted change, and the project's version must be
 the newest entry's of data/changelog.
@@ -24,10 +25,12 @@ EOF
 }
 
 output=build/dist
+check_only=false
 while [ $# -gt 0 ]; do
     case $1 in
         --output) output=${2:?--output needs a folder}; shift 2 ;;
         --output=*) output=${1#--output=}; shift ;;
+        --check) check_only=true; shift ;;
         --help) usage; exit 0 ;;
         *) usage >&2; exit 2 ;;
     esac
@@ -54,6 +57,7 @@ version=$(sed -n 's/^project(PipeHeadLoss VERSION \([0-9.]*\).*/\1/p' CMakeLists
 newest=$(dpkg-parsechangelog --file data/changelog --show-field Version)
 [ "$version" = "$newest" ] ||
     refuse "the project's version is $version, but data/changelog's newest entry is $newest"
+! $check_only || exit 0
 
 if [ -n "${HEADLOSS_SIGN_PKCS12:-}" ]; then
     echo "dist: signing the Windows files with $HEADLOSS_SIGN_PKCS12"
