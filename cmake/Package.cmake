@@ -16,9 +16,16 @@ The window, pipe-head-loss, has its labels in Simplified Chinese. The batch
 tool, headloss, computes whole lists of pipes read from tab-separated or CSV
 files with the same calculation.]=])
 set(CPACK_STRIP_FILES ON)
+# The ZIPs, the page's and the portable Windows one, are packed again in a
+# fixed order (RecompressZip.cmake).
+find_program(ZIP zip)
+find_program(ADVZIP advzip)
+set(CPACK_HEADLOSS_ZIP ${ZIP})
+set(CPACK_HEADLOSS_ADVZIP ${ADVZIP})
 if(EMSCRIPTEN)
   # The page's folder, as a web server serves it, in one ZIP.
   set(CPACK_GENERATOR ZIP)
+  set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-web)
 elseif(WIN32)

@@ -21,8 +21,6 @@ list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/data/windows)
 # As small as the formats go: one LZMA stream over all files for the
 # installer, the strongest deflate for the ZIP (RecompressZip.cmake).
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-find_program(ADVZIP advzip)
-set(CPACK_HEADLOSS_ADVZIP ${ADVZIP})
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
 # The files' times are the build's, not those of their copying.
 set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)

@@ -33,9 +33,10 @@ CROSS_PACKAGES=("${ARM64_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine64)
 # Building for Windows: the MinGW-w64 compilers; Ninja and Perl to build Qt
 # from Debian's source package (scripts/build-qt-windows.sh), dpkg-dev to
 # unpack it; icotool, Pillow and rsvg-convert for the icons; NSIS's makensis
-# for the installer and advzip to pack the ZIP tighter.
+# for the installer, Info-ZIP's zip and advzip to pack the ZIP in a fixed
+# order and tight.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev icoutils python3-pil
-                  librsvg2-bin nsis advancecomp)
+                  librsvg2-bin nsis zip advancecomp)
 
 # Trying the Windows programs: Wine, in a real X server with a window manager
 # for the window, with Wine's own fonts beside the Chinese one; xdotool for
@@ -48,9 +49,9 @@ WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-w
 # the WebAssembly build, and autoconf, automake and libtool to regenerate
 # GMP's configure script (scripts/build-wasm-libs.sh) from the source that
 # dpkg-dev unpacks; Python to read the window's design into the page's
-# build, rsvg-convert for its icons.
+# build, rsvg-convert for its icons, Info-ZIP's zip and advzip for its ZIP.
 WEB_PACKAGES=(emscripten autoconf automake libtool dpkg-dev make cmake libmpfr-dev python3
-              librsvg2-bin zip)
+              librsvg2-bin zip advancecomp)
 
 # Trying the page: Debian's Chromium driven through Selenium, with the
 # Chinese font; Pillow to cut its screenshot, brotli to measure the transfer
