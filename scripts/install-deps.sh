@@ -63,7 +63,7 @@ command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 
 # Making a release (scripts/dist.sh): git to archive the commit, osslsigncode
 # to sign the Windows files, openssl to make the tests' throwaway signing
-# authority, unzip to read the packages' notices back.
+# authority, unzip to read the packages back.
 RELEASE_PACKAGES=(git osslsigncode openssl unzip)
 
 # Lets apt fetch Debian's source packages: a deb-src entry beside each of
