@@ -47,10 +47,14 @@ endif()
 # CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set,
 # and MinGW's strip the programs' headers: the build's one time
 # (cmake/SourceDateEpoch.cmake), for packages that are the same bytes on
-# every build of the same commit, whoever runs CPack.
+# every build of the same commit, whoever runs CPack. What else CPack must
+# learn as it runs, not when the build is configured, comes after it
+# (HEADLOSS_CPACK_RUN_SETTINGS): CPack reads this file first for each package.
 if(HEADLOSS_SOURCE_DATE_EPOCH)
-  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
-       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\n" @ONLY)
+  string(PREPEND HEADLOSS_CPACK_RUN_SETTINGS "set(ENV{SOURCE_DATE_EPOCH} ${HEADLOSS_SOURCE_DATE_EPOCH})\n")
+endif()
+if(HEADLOSS_CPACK_RUN_SETTINGS)
+  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake CONTENT "${HEADLOSS_CPACK_RUN_SETTINGS}" @ONLY)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
 endif()
 include(CPack)
