@@ -150,9 +150,6 @@ trap cleanup EXIT
 start_x_server "$work" || fail "Xvfb did not start"
 use_wine_prefix "$work/wine"
 
-windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
-unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
-
 # One value of the uninstall entry under HKCU or HKLM; empty when missing.
 entry_value() {
     { "$WINE" reg query "$1\\$key" /v "$2" 2>/dev/null || true; } | tr -d '\r' |

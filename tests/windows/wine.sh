@@ -18,6 +18,8 @@
 #     wait_for_wine [SECONDS]  waits until every program of the prefix has
 #                              ended (120 s at most), and fails after that
 #     end_wine                 ends them all
+#     windows_variable NAME    the value of %NAME% in the prefix
+#     unix_path PATH           where the Windows path PATH lies on Linux
 #     start_x_server FOLDER    an X server of the script's own (Xvfb) for
 #                              the windows, DISPLAY exported, its number
 #                              kept in FOLDER; fails when it does not start
@@ -52,6 +54,9 @@ wait_for_wine() {
 end_wine() {
     "$WINESERVER" -k 2>/dev/null || true
 }
+
+windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
+unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
 
 # Wine's desktop draws on the X server it first finds, for every program
 # after: start it before Wine's first program, use_wine_prefix's too.
