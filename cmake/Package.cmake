@@ -55,12 +55,17 @@ endif()
 # CPack stamps the archives' members with SOURCE_DATE_EPOCH where it is set,
 # and MinGW's strip the programs' headers: the build's one time
 # (cmake/SourceDateEpoch.cmake), for packages that are the same bytes on
-# every build of the same commit, whoever runs CPack.
-# A ZIP's times are local times: CPack packs in UTC, whatever the zone of
-# the one who runs it.
+# every build of the same commit, whoever runs CPack; a ZIP's times are
+# local times, so CPack packs in UTC, whatever the zone of the one who runs
+# it. What else CPack must learn as it runs, not when the build is
+# configured, comes after it (HEADLOSS_CPACK_RUN_SETTINGS): CPack reads this
+# file first for each package.
 if(HEADLOSS_SOURCE_DATE_EPOCH)
-  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake
-       CONTENT "set(ENV{SOURCE_DATE_EPOCH} @HEADLOSS_SOURCE_DATE_EPOCH@)\nset(ENV{TZ} UTC0)\n" @ONLY)
+  string(PREPEND HEADLOSS_CPACK_RUN_SETTINGS
+         "set(ENV{SOURCE_DATE_EPOCH} ${HEADLOSS_SOURCE_DATE_EPOCH})\nset(ENV{TZ} UTC0)\n")
+endif()
+if(HEADLOSS_CPACK_RUN_SETTINGS)
+  file(CONFIGURE OUTPUT CPackSourceDateEpoch.cmake CONTENT "${HEADLOSS_CPACK_RUN_SETTINGS}" @ONLY)
   set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_BINARY_DIR}/CPackSourceDateEpoch.cmake)
 endif()
 headloss_write_notices()

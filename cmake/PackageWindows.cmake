@@ -22,8 +22,22 @@ list(PREPEND CMAKE_MODULE_PATH ${PROJECT_SOURCE_DIR}/data/windows)
 # installer, the strongest deflate for the ZIP (RecompressZip.cmake).
 set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
 set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
-# The files' times are the build's, not those of their copying.
-set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
+# Signed with Authenticode when cpack's environment names a code-signing key
+# (SignWindows.cmake): the programs in the staging folder, then the
+# uninstaller and the installer as makensis writes them. cpack decides, not
+# the configuration, so one build tree packages signed or unsigned; the
+# installer's script holds the signing commands only then.
+set(CPACK_HEADLOSS_SIGN_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/SignWindows.cmake)
+set(CPACK_HEADLOSS_CMAKE_COMMAND ${CMAKE_COMMAND})
+# The signature's link: the site of the contact address and the screenshots.
+set(CPACK_HEADLOSS_HOMEPAGE https://pipeheadloss.org/)
+string(APPEND HEADLOSS_CPACK_RUN_SETTINGS [=[
+if(NOT "$ENV{HEADLOSS_SIGN_PKCS12}" STREQUAL "")
+  set(CPACK_HEADLOSS_SIGN ON)
+endif()
+]=])
+# The files' times are the build's, not those of their copying or signing.
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_HEADLOSS_SIGN_SCRIPT} ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
 
 # The window brings the Start-menu shortcut and the icon (WindowsDeploy.cmake
 # names them); without it the installer holds the batch tool alone.

@@ -34,16 +34,18 @@ CROSS_PACKAGES=("${ARM64_PACKAGES[@]}" g++-mingw-w64-x86-64-posix wine64)
 # from Debian's source package (scripts/build-qt-windows.sh), dpkg-dev to
 # unpack it; icotool, Pillow and rsvg-convert for the icons; NSIS's makensis
 # for the installer, Info-ZIP's zip and advzip to pack the ZIP in a fixed
-# order and tight.
+# order and tight, and osslsigncode to sign the programs and the installer
+# when a code-signing key is given.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build perl dpkg-dev icoutils python3-pil
-                  librsvg2-bin nsis zip advancecomp)
+                  librsvg2-bin nsis zip advancecomp osslsigncode)
 
 # Trying the Windows programs: Wine, in a real X server with a window manager
 # for the window, with Wine's own fonts beside the Chinese one; xdotool for
 # the keys and xclip to read what was copied; unzip and Python to read the
-# ZIP, the shortcuts and the screen back.
+# ZIP, the shortcuts and the screen back; openssl for a throwaway
+# certificate authority and code-signing key to sign a release with.
 WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-wine
-                       fonts-wqy-microhei unzip python3 python3-pil)
+                       fonts-wqy-microhei unzip python3 python3-pil openssl)
 
 # The web page: Debian's emscripten (its clang, lld, binaryen and Node) for
 # the WebAssembly build, and autoconf, automake and libtool to regenerate

@@ -136,7 +136,6 @@ unelevated=("$WINE" "$work/unelevated.exe")
 windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
     tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
 
-x_server=
 window_pid=
 declare -A held_pid held_input
 cleanup() {
@@ -145,24 +144,11 @@ cleanup() {
         kill "$pid" 2>/dev/null || true
     done
     end_wine
-    [ -z "$x_server" ] || kill "$x_server" 2>/dev/null || true
+    end_x_server
 }
 trap cleanup EXIT
-# Wine's desktop draws on the X server it first finds, for every program
-# after: one of the test's own, there before Wine's first program.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-x_server=$!
-for _ in $(seq 100); do
-    grep -q '^[0-9][0-9]*$' "$work/display" 2>/dev/null && break
-    sleep 0.1
-done
-DISPLAY=:$(cat "$work/display")
-[ "$DISPLAY" != : ] || fail "Xvfb did not start"
-export DISPLAY
+start_x_server "$work" || fail "Xvfb did not start"
 use_wine_prefix "$work/wine"
-
-windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
-unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
 
 # One value of the uninstall entry under HKCU or HKLM; empty when missing.
 entry_value() {
@@ -366,9 +352,7 @@ start_batch() { start_held "$1" '100\t100\t1000\n' "$2\\headloss.exe"; }
 start_window() {
     "$WINE" "$1" &
     window_pid=$!
-    # A first start in a new prefix, on a busy machine, may take a minute.
-    timeout 120 xdotool search --sync --classname "^$window\$" >/dev/null ||
-        fail "$1: no window within 120 s"
+    wait_for_window "$window" || fail "$1: no window within 120 s"
 }
 stop_window() {
     kill "$window_pid"

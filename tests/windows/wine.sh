@@ -18,6 +18,16 @@
 #     wait_for_wine [SECONDS]  waits until every program of the prefix has
 #                              ended (120 s at most), and fails after that
 #     end_wine                 ends them all
+#     windows_variable NAME    the value of %NAME% in the prefix
+#     unix_path PATH           where the Windows path PATH lies on Linux
+#     start_x_server FOLDER    an X server of the script's own (Xvfb) for
+#                              the windows, DISPLAY exported, its number
+#                              kept in FOLDER; fails when it does not start
+#     wait_for_window PROGRAM [SECONDS]
+#                              waits until PROGRAM (pipe-head-loss.exe)
+#                              shows a window (120 s at most), and fails
+#                              after that
+#     end_x_server             ends the X server
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=${WINEDEBUG:--all}
@@ -43,4 +53,32 @@ wait_for_wine() {
 
 end_wine() {
     "$WINESERVER" -k 2>/dev/null || true
+}
+
+windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
+unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
+
+# Wine's desktop draws on the X server it first finds, for every program
+# after: start it before Wine's first program, use_wine_prefix's too.
+start_x_server() {
+    local display=$1/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display" 2>/dev/null &
+    X_SERVER=$!
+    for _ in $(seq 100); do
+        grep -q '^[0-9][0-9]*$' "$display" 2>/dev/null && break
+        sleep 0.1
+    done
+    grep -q '^[0-9][0-9]*$' "$display" 2>/dev/null || return 1
+    DISPLAY=:$(cat "$display")
+    export DISPLAY
+}
+
+wait_for_window() {
+    # A first start in a new prefix, on a busy machine, may take a minute.
+    timeout "${2:-120}" xdotool search --sync --classname "^$1\$" >/dev/null
+}
+
+end_x_server() {
+    [ -z "${X_SERVER-}" ] || kill "$X_SERVER" 2>/dev/null || true
+    X_SERVER=
 }

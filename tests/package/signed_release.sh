@@ -1,0 +1,178 @@
+#!/usr/bin/env bash
+# The Windows packages of a release signed with a code-signing key. A
+# throwaway certificate authority issues a code-signing certificate, and the
+# packages are made with it, its password in a file (HEADLOSS_SIGN_*). The
+# installer, the programs in the ZIP, and the programs and the uninstaller
+# that the installer puts in place must carry SHA-256 signatures in the
+# program's name that verify against that authority, and against no other;
+# with its signature removed, each program must be the unsigned build's, byte
+# for byte, and the ZIP's other files and all times must be the unsigned
+# ZIP's. The password must be in no file the release leaves. Under Wine the
+# signed installer installs silently, the signed batch tool computes, the
+# signed window starts, and the silent uninstaller leaves no folder.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+source scripts/install-deps.sh
+ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
+    "${RELEASE_PACKAGES[@]}"
+source tests/windows/wine.sh
+
+# A signed release, made into FOLDER.
+make_signed_release() {
+    scripts/dist.sh --output "$1"
+}
+
+fail() {
+    echo "FAIL $*" >&2
+    exit 1
+}
+
+# The unsigned release, to compare with (made first when there is none), and
+# what its Windows packages were configured with.
+[ -f build/dist/SHA256SUMS ] || scripts/dist.sh >/dev/null
+unsigned_zip=$(echo build/dist/*-win64.zip)
+cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" build/package-windows/CPackConfig.cmake; }
+app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
+folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
+programs=(pipe-head-loss.exe headloss.exe)
+
+scratch=$(mktemp -d)
+cleanup() {
+    [ -z "${WINEPREFIX-}" ] || end_wine
+    end_x_server
+    rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Runs a command whose output matters only when it fails.
+quietly() {
+    "$@" >"$scratch/output" 2>&1 || { cat "$scratch/output" >&2; fail "$*"; }
+}
+
+# The throwaway authority, another that signs nothing here, and the
+# code-signing certificate the first issues, with its key in a PKCS#12 file
+# under a random password that only a file of the owner's holds.
+keys=$scratch/keys
+mkdir "$keys"
+cat >"$keys/openssl.cnf" <<'EOF'
+[req]
+distinguished_name = name
+[name]
+[authority]
+basicConstraints = critical, CA:true
+keyUsage = critical, keyCertSign, cRLSign
+subjectKeyIdentifier = hash
+[code_signing]
+basicConstraints = critical, CA:false
+keyUsage = critical, digitalSignature
+extendedKeyUsage = codeSigning
+subjectKeyIdentifier = hash
+authorityKeyIdentifier = keyid
+EOF
+for authority in authority stranger; do
+    quietly openssl req -x509 -newkey rsa:2048 -noenc -days 1 -subj "/CN=Throwaway $authority" \
+        -config "$keys/openssl.cnf" -extensions authority -keyout "$keys/$authority.key" \
+        -out "$keys/$authority.pem"
+done
+quietly openssl req -new -newkey rsa:2048 -noenc -subj "/CN=$app_name test signer" \
+    -config "$keys/openssl.cnf" -keyout "$keys/signer.key" -out "$keys/signer.csr"
+quietly openssl x509 -req -days 1 -in "$keys/signer.csr" -CA "$keys/authority.pem" \
+    -CAkey "$keys/authority.key" -CAcreateserial -extfile "$keys/openssl.cnf" \
+    -extensions code_signing -out "$keys/signer.pem"
+(umask 077 && openssl rand -hex 24 >"$keys/password")
+chmod 600 "$keys/password"
+quietly openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" \
+    -certfile "$keys/authority.pem" -passout "file:$keys/password" -out "$keys/signer.p12"
+echo "ok   a throwaway certificate authority, a code-signing certificate of its own and its key"
+
+export HEADLOSS_SIGN_PKCS12=$keys/signer.p12
+export HEADLOSS_SIGN_PASSWORD_FILE=$keys/password
+# A test reaches no time-stamp server.
+unset HEADLOSS_SIGN_TIMESTAMP_URL
+release=$scratch/release
+make_signed_release "$release" >"$scratch/release.log" 2>&1 ||
+    { cat "$scratch/release.log" >&2; fail "no signed release made"; }
+installer=$(echo "$release"/*-win64.exe)
+zip=$(echo "$release"/*-win64.zip)
+{ [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP in the release: $installer $zip"
+! grep -rqF "$(cat "$keys/password")" "$release" "$scratch/release.log" ||
+    fail "the password is in the release's files or its log"
+echo "ok   signed $(basename "$installer") ($(stat -c %s "$installer") bytes) and" \
+    "$(basename "$zip") ($(stat -c %s "$zip") bytes); the password in none of their files"
+
+# A signature in the program's name, with SHA-256, that verifies against the
+# throwaway authority, and against no other.
+check_signed() {
+    local file=$1 what=$2 report
+    report=$(osslsigncode verify -CAfile "$keys/authority.pem" -in "$file" 2>&1) ||
+        fail "$what: no signature that verifies: $report"
+    grep -q "^Message digest algorithm  : SHA256" <<<"$report" ||
+        fail "$what: not signed with SHA-256: $report"
+    grep -q "^	Text description: $app_name\$" <<<"$report" ||
+        fail "$what: the signature does not name $app_name: $report"
+    ! osslsigncode verify -CAfile "$keys/stranger.pem" -in "$file" >/dev/null 2>&1 ||
+        fail "$what: verifies against an authority that did not sign it"
+}
+
+# A signed program without its signature: the unsigned build's, byte for byte.
+check_unsigned_is() {
+    local signed=$1 unsigned=$2 what=$3
+    rm -f "$scratch/removed.exe"
+    quietly osslsigncode remove-signature -in "$signed" -out "$scratch/removed.exe"
+    cmp "$scratch/removed.exe" "$unsigned" >&2 ||
+        fail "$what without its signature differs from the unsigned build's"
+}
+
+check_signed "$installer" "the installer"
+echo "ok   the installer signed"
+
+unzip -q "$zip" -d "$scratch/signed"
+unzip -q "$unsigned_zip" -d "$scratch/unsigned"
+top=$(basename "$zip" .zip)
+for program in "${programs[@]}"; do
+    check_signed "$scratch/signed/$top/$program" "the ZIP's $program"
+    check_unsigned_is "$scratch/signed/$top/$program" "$scratch/unsigned/$top/$program" "the ZIP's $program"
+done
+# Signing left the other files, and every member's time and permissions, as
+# they were: the ZIP's listing but for the sizes.
+listing() {
+    unzip -Z -T "$1" | sed -n 's/^\([-d]\S*\) .* \([0-9]\{8\}\.[0-9]\{6\}\) \(.*\)$/\1 \2 \3/p'
+}
+diff <(listing "$unsigned_zip") <(listing "$zip") >&2 ||
+    fail "the signed ZIP's files, times or permissions differ from the unsigned ZIP's"
+diff -r --exclude='*.exe' "$scratch/unsigned" "$scratch/signed" >&2 ||
+    fail "the signed ZIP's other files differ from the unsigned ZIP's"
+echo "ok   the ZIP's ${programs[*]} signed; without their signatures, the unsigned ZIP's;" \
+    "its other files, times and permissions the same"
+
+# Installed under Wine, silently, for the current user.
+start_x_server "$scratch" || fail "Xvfb did not start"
+use_wine_prefix "$scratch/wine"
+"$WINE" "$installer" /S /CurrentUser || fail "the signed installer: exit code $?"
+wait_for_wine || fail "Wine's programs still running after 120 s"
+folder="$(windows_variable LOCALAPPDATA)\\Programs\\$folder_name"
+installed=$(unix_path "$folder")
+[ -d "$installed" ] || fail "nothing installed in $folder"
+for program in "${programs[@]}"; do
+    check_signed "$installed/$program" "the installed $program"
+    check_unsigned_is "$installed/$program" "$scratch/unsigned/$top/$program" "the installed $program"
+done
+check_signed "$installed/uninstall.exe" "the installed uninstaller"
+echo "ok   installed in $folder: ${programs[*]} and uninstall.exe signed;" \
+    "the programs without their signatures the unsigned build's"
+
+quietly "$WINE" "$installed/headloss.exe" --version
+result=$(printf '100\t100\t1000\n' | "$WINE" "$installed/headloss.exe")
+[ "$result" = 281.867283950617 ] || fail "the installed, signed headloss.exe: $result"
+"$WINE" "$installed/pipe-head-loss.exe" &
+window_pid=$!
+wait_for_window pipe-head-loss.exe || fail "the installed, signed pipe-head-loss.exe: no window within 120 s"
+kill "$window_pid"
+wait "$window_pid" || true
+wait_for_wine || fail "Wine's programs still running after 120 s"
+echo "ok   the signed headloss.exe computes, the signed pipe-head-loss.exe shows its window"
+
+"$WINE" "$folder\\uninstall.exe" /S || fail "the signed uninstaller: exit code $?"
+wait_for_wine || fail "Wine's programs still running after 120 s"
+[ ! -e "$installed" ] || fail "$folder is there after uninstalling: $(find "$installed")"
+echo "ok   the signed uninstaller removed $folder"
