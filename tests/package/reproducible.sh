@@ -1,10 +1,9 @@
 #!/usr/bin/env bash
 # Every file of a release is the same bytes however it is built: the release
-# in build/dist (scripts/dist.sh; made first when it is missing or of another
-# commit) is made again from a new clone of its commit, in a folder of
-# another path and depth, under another umask, in another time zone and
-# later. Each file must be byte for byte the same as the first build's;
-# where one is not, diffoscope shows what differs.
+# in build/dist (tests/package/release.sh) is made again from a new clone of
+# its commit, in a folder of another path and depth, under another umask, in
+# another time zone and later. Each file must be byte for byte the same as
+# the first build's; where one is not, diffoscope shows what differs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -15,16 +14,9 @@ fail() {
     exit 1
 }
 
-first=build/dist
+source tests/package/release.sh
+first=$(release_folder)
 commit=$(git rev-parse HEAD)
-# The commit a release was made from: its source archive's.
-release_commit() {
-    local archive
-    archive=$(echo "$1"/*.tar.gz)
-    [ -f "$archive" ] && [ -f "$1/SHA256SUMS" ] || return 0
-    gzip -dc "$archive" | git get-tar-commit-id || true
-}
-[ "$(release_commit "$first")" = "$commit" ] || scripts/dist.sh --output "$first" >/dev/null
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT

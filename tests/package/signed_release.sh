@@ -27,10 +27,10 @@ fail() {
     exit 1
 }
 
-# The unsigned release, to compare with (made first when there is none), and
-# what its Windows packages were configured with.
-[ -f build/dist/SHA256SUMS ] || scripts/dist.sh >/dev/null
-unsigned_zip=$(echo build/dist/*-win64.zip)
+# The unsigned release, to compare with, and what its Windows packages were
+# configured with.
+source tests/package/release.sh
+unsigned_zip=$(echo "$(release_folder)"/*-win64.zip)
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" build/package-windows/CPackConfig.cmake; }
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
