@@ -36,6 +36,12 @@ options=(
     # nothing beside it. Static Qt compiles every function into a section of
     # its own, so that the linker keeps only what the program calls.
     -DBUILD_SHARED_LIBS=OFF
+    # Qt's paths (plugins, translations) relative to the program's folder,
+    # as a shared Qt has them relative to its own: a static one otherwise
+    # writes the folder it was built for into every program, which would then
+    # differ with each build machine's cache folder and look for plugins
+    # there, on whatever drive the program runs from.
+    -DFEATURE_relocatable=ON
     -DQT_BUILD_EXAMPLES=OFF
     -DQT_BUILD_TESTS=OFF
     -DQT_HOST_PATH=/usr
@@ -136,7 +142,7 @@ nice -n 19 cmake --install "$work/build" --strip >/dev/null
 /usr/bin/python3 scripts/qt-notices.py "$source_dir" "$work/build" "$prefix.partial/share/notices" \
     Core Gui Widgets QWindowsIntegrationPlugin BundledZLIB BundledHarfbuzz BundledFreetype \
     BundledLibpng BundledPcre2
-# Qt records its install prefix nowhere that matters: the tree moves freely.
+# Qt records its install prefix nowhere (relocatable): the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
 # The CPU time of everything the build ran, from the shell's own account.
