@@ -7,9 +7,11 @@
 # program's name that verify against that authority, and against no other;
 # with its signature removed, each program must be the unsigned build's, byte
 # for byte, and the ZIP's other files and all times must be the unsigned
-# ZIP's. The password must be in no file the release leaves. Under Wine the
-# signed installer installs silently, the signed batch tool computes, the
-# signed window starts, and the silent uninstaller leaves no folder.
+# ZIP's. Each signature carries a time stamp from a time-stamp server of the
+# same authority, run here. The password must be in no file the release
+# leaves. Under Wine the signed installer installs silently, the signed
+# batch tool computes, the signed window starts, and the silent uninstaller
+# leaves no folder.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -37,7 +39,9 @@ folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
 programs=(pipe-head-loss.exe headloss.exe)
 
 scratch=$(mktemp -d)
+time_stamp_server=
 cleanup() {
+    [ -z "$time_stamp_server" ] || kill "$time_stamp_server" 2>/dev/null || true
     [ -z "${WINEPREFIX-}" ] || end_wine
     end_x_server
     rm -rf "$scratch"
@@ -49,9 +53,10 @@ quietly() {
     "$@" >"$scratch/output" 2>&1 || { cat "$scratch/output" >&2; fail "$*"; }
 }
 
-# The throwaway authority, another that signs nothing here, and the
-# code-signing certificate the first issues, with its key in a PKCS#12 file
-# under a random password that only a file of the owner's holds.
+# The throwaway authority, another that signs nothing here, the
+# certificate of a time-stamp server and the code-signing certificate that
+# the first issues, the latter's key in a PKCS#12 file under a random
+# password that only a file of the owner's holds.
 keys=$scratch/keys
 mkdir "$keys"
 cat >"$keys/openssl.cnf" <<'EOF'
@@ -68,27 +73,78 @@ keyUsage = critical, digitalSignature
 extendedKeyUsage = codeSigning
 subjectKeyIdentifier = hash
 authorityKeyIdentifier = keyid
+[time_stamping]
+basicConstraints = critical, CA:false
+keyUsage = critical, digitalSignature
+extendedKeyUsage = critical, timeStamping
+[tsa]
+default_tsa = time_stamp_server
+[time_stamp_server]
+serial = $ENV::THROWAWAY_KEYS/time-stamp.serial
+signer_cert = $ENV::THROWAWAY_KEYS/time-stamp.pem
+signer_key = $ENV::THROWAWAY_KEYS/time-stamp.key
+certs = $ENV::THROWAWAY_KEYS/authority.pem
+signer_digest = sha256
+digests = sha256
+default_policy = 1.2.3.4.1
+ess_cert_id_alg = sha256
 EOF
+export THROWAWAY_KEYS=$keys
 for authority in authority stranger; do
     quietly openssl req -x509 -newkey rsa:2048 -noenc -days 1 -subj "/CN=Throwaway $authority" \
         -config "$keys/openssl.cnf" -extensions authority -keyout "$keys/$authority.key" \
         -out "$keys/$authority.pem"
 done
-quietly openssl req -new -newkey rsa:2048 -noenc -subj "/CN=$app_name test signer" \
-    -config "$keys/openssl.cnf" -keyout "$keys/signer.key" -out "$keys/signer.csr"
-quietly openssl x509 -req -days 1 -in "$keys/signer.csr" -CA "$keys/authority.pem" \
-    -CAkey "$keys/authority.key" -CAcreateserial -extfile "$keys/openssl.cnf" \
-    -extensions code_signing -out "$keys/signer.pem"
+# Issues the certificate NAME with the extensions of the section EXTENSIONS.
+issue() {
+    quietly openssl req -new -newkey rsa:2048 -noenc -subj "/CN=$app_name test $1" \
+        -config "$keys/openssl.cnf" -keyout "$keys/$1.key" -out "$keys/$1.csr"
+    quietly openssl x509 -req -days 1 -in "$keys/$1.csr" -CA "$keys/authority.pem" \
+        -CAkey "$keys/authority.key" -CAcreateserial -extfile "$keys/openssl.cnf" \
+        -extensions "$2" -out "$keys/$1.pem"
+}
+issue signer code_signing
+issue time-stamp time_stamping
+echo 01 >"$keys/time-stamp.serial"
 (umask 077 && openssl rand -hex 24 >"$keys/password")
 chmod 600 "$keys/password"
 quietly openssl pkcs12 -export -inkey "$keys/signer.key" -in "$keys/signer.pem" \
     -certfile "$keys/authority.pem" -passout "file:$keys/password" -out "$keys/signer.p12"
-echo "ok   a throwaway certificate authority, a code-signing certificate of its own and its key"
+echo "ok   a throwaway certificate authority, its code-signing certificate and key, its time-stamp server's"
+
+# The time-stamp server: openssl's answer to each request posted to it.
+/usr/bin/python3 - "$keys/openssl.cnf" >"$scratch/time-stamp.port" <<'EOF' &
+import http.server, subprocess, sys
+
+class TimeStampServer(http.server.BaseHTTPRequestHandler):
+    def do_POST(self):
+        request = self.rfile.read(int(self.headers["Content-Length"]))
+        reply = subprocess.run(["openssl", "ts", "-reply", "-config", sys.argv[1],
+                                "-queryfile", "/dev/stdin", "-out", "/dev/stdout"],
+                               input=request, capture_output=True, check=True).stdout
+        self.send_response(200)
+        self.send_header("Content-Type", "application/timestamp-reply")
+        self.send_header("Content-Length", str(len(reply)))
+        self.end_headers()
+        self.wfile.write(reply)
+
+    def log_message(self, *arguments):
+        pass
+
+server = http.server.HTTPServer(("127.0.0.1", 0), TimeStampServer)
+print(server.server_port, flush=True)
+server.serve_forever()
+EOF
+time_stamp_server=$!
+for _ in $(seq 100); do
+    [ -s "$scratch/time-stamp.port" ] && break
+    sleep 0.1
+done
+[ -s "$scratch/time-stamp.port" ] || fail "the time-stamp server did not start"
 
 export HEADLOSS_SIGN_PKCS12=$keys/signer.p12
 export HEADLOSS_SIGN_PASSWORD_FILE=$keys/password
-# A test reaches no time-stamp server.
-unset HEADLOSS_SIGN_TIMESTAMP_URL
+export HEADLOSS_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$scratch/time-stamp.port")
 release=$scratch/release
 make_signed_release "$release" >"$scratch/release.log" 2>&1 ||
     { cat "$scratch/release.log" >&2; fail "no signed release made"; }
@@ -100,17 +156,20 @@ zip=$(echo "$release"/*-win64.zip)
 echo "ok   signed $(basename "$installer") ($(stat -c %s "$installer") bytes) and" \
     "$(basename "$zip") ($(stat -c %s "$zip") bytes); the password in none of their files"
 
-# A signature in the program's name, with SHA-256, that verifies against the
-# throwaway authority, and against no other.
+# A signature in the program's name, with SHA-256 and a time stamp, that
+# verifies against the throwaway authority, and against no other.
 check_signed() {
     local file=$1 what=$2 report
-    report=$(osslsigncode verify -CAfile "$keys/authority.pem" -in "$file" 2>&1) ||
-        fail "$what: no signature that verifies: $report"
+    report=$(osslsigncode verify -CAfile "$keys/authority.pem" -TSA-CAfile "$keys/authority.pem" \
+        -in "$file" 2>&1) || fail "$what: no signature that verifies: $report"
+    grep -q "^Timestamp Server Signature verification: ok" <<<"$report" ||
+        fail "$what: no time stamp that verifies: $report"
     grep -q "^Message digest algorithm  : SHA256" <<<"$report" ||
         fail "$what: not signed with SHA-256: $report"
     grep -q "^	Text description: $app_name\$" <<<"$report" ||
         fail "$what: the signature does not name $app_name: $report"
-    ! osslsigncode verify -CAfile "$keys/stranger.pem" -in "$file" >/dev/null 2>&1 ||
+    ! osslsigncode verify -CAfile "$keys/stranger.pem" -TSA-CAfile "$keys/authority.pem" \
+        -in "$file" >/dev/null 2>&1 ||
         fail "$what: verifies against an authority that did not sign it"
 }
 
@@ -124,7 +183,7 @@ check_unsigned_is() {
 }
 
 check_signed "$installer" "the installer"
-echo "ok   the installer signed"
+echo "ok   the installer signed, with a time stamp"
 
 unzip -q "$zip" -d "$scratch/signed"
 unzip -q "$unsigned_zip" -d "$scratch/unsigned"
