@@ -25,7 +25,8 @@ set(CPACK_HEADLOSS_ADVZIP ${ADVZIP})
 if(EMSCRIPTEN)
   # The page's folder, as a web server serves it, in one ZIP.
   set(CPACK_GENERATOR ZIP)
-  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
+  set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake
+                              ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake)
   set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/RecompressZip.cmake)
   set(CPACK_STRIP_FILES OFF)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-web)

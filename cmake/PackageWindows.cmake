@@ -36,9 +36,11 @@ if(NOT "$ENV{HEADLOSS_SIGN_PKCS12}" STREQUAL "")
   set(CPACK_HEADLOSS_SIGN ON)
 endif()
 ]=])
-# The files' times are the build's, not those of their copying or signing,
-# and the installer lists them in the order of their names.
-set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_HEADLOSS_SIGN_SCRIPT} ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake
+# The folders' permissions and the files' times are the build's, not those
+# of their copying or signing, and the installer lists the files in the
+# order of their names.
+set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_HEADLOSS_SIGN_SCRIPT} ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake
+                            ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake
                             ${CMAKE_CURRENT_LIST_DIR}/NsisFileLists.cmake)
 
 # The window brings the Start-menu shortcut and the icon (WindowsDeploy.cmake
