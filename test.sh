@@ -13,10 +13,11 @@
 # and removed, a release signed with a throwaway key and verified, and the
 # whole release built a second time elsewhere to the same bytes.
 # Installs what it needs on Debian 12 first. A release is made of a commit:
-# the tree must hold no uncommitted change.
+# in a tree with uncommitted changes, or unpacked from a source archive, the
+# release's own stages are left out, and the run says so.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/dist.sh --check
+if scripts/dist.sh --check; then release=true; else release=false; fi
 source scripts/install-deps.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
@@ -77,11 +78,16 @@ stage wait_for scripts/build-qt-windows.sh 2
 stage build_and_test windows-mingw
 # The release first, so that the package tests' workflows find every
 # package built; the release's second build runs beside them.
-stage scripts/dist.sh
-in_background tests/package/reproducible.sh
+if $release; then
+    stage scripts/dist.sh
+    in_background tests/package/reproducible.sh
+fi
 stage tests/windows/installer.sh
 stage tests/package/run.sh
 stage tests/package/run.sh arm64
-stage tests/package/signed_release.sh
-stage wait_for tests/package/reproducible.sh 100
+if $release; then
+    stage tests/package/signed_release.sh
+    stage wait_for tests/package/reproducible.sh 100
+fi
 echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
+$release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"

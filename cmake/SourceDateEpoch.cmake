@@ -1,10 +1,15 @@
 # The one time that a build writes into what it makes (the manual pages' date,
-# the times of the files in the Debian package), so that the same sources
-# give the same bytes whenever and wherever they are built: SOURCE_DATE_EPOCH
-# when the builder sets it, as Debian's tools do, otherwise the time of the
-# last commit. Sets HEADLOSS_SOURCE_DATE_EPOCH, empty outside a git checkout
-# without the variable.
+# the times of the files in the packages), so that the same sources give the
+# same bytes whenever and wherever they are built: SOURCE_DATE_EPOCH when the
+# builder sets it, as Debian's tools do, otherwise the time of the last
+# commit: written into cmake/commit-time when git archives the commit
+# (.gitattributes), or asked of git in a checkout. Sets
+# HEADLOSS_SOURCE_DATE_EPOCH, empty where none of them gives a time.
 set(HEADLOSS_SOURCE_DATE_EPOCH "$ENV{SOURCE_DATE_EPOCH}")
+if(HEADLOSS_SOURCE_DATE_EPOCH STREQUAL "")
+  file(STRINGS ${PROJECT_SOURCE_DIR}/cmake/commit-time HEADLOSS_SOURCE_DATE_EPOCH
+       REGEX "^[0-9]+$" LIMIT_COUNT 1)
+endif()
 if(HEADLOSS_SOURCE_DATE_EPOCH STREQUAL "")
   find_package(Git QUIET)
   if(GIT_FOUND)
@@ -15,7 +20,7 @@ if(HEADLOSS_SOURCE_DATE_EPOCH STREQUAL "")
   endif()
 endif()
 if(NOT HEADLOSS_SOURCE_DATE_EPOCH MATCHES "^[0-9]+$")
-  message(STATUS "Neither SOURCE_DATE_EPOCH nor a git commit: the build's time stamps are its own")
+  message(STATUS "Neither SOURCE_DATE_EPOCH nor a commit's time: the build's time stamps are its own")
   set(HEADLOSS_SOURCE_DATE_EPOCH "")
 endif()
 

@@ -43,6 +43,8 @@ refuse() {
 
 # A release is a commit: what is not committed would be neither in the
 # source archive nor built again by anyone.
+git rev-parse --is-inside-work-tree >/dev/null 2>&1 ||
+    refuse "not a git checkout: a release is made from a commit of a clone of the repository"
 changes=$(git status --porcelain)
 [ -z "$changes" ] || refuse "the tree has changes that are not committed; commit or stash them first:
 $changes"
