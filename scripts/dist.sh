@@ -61,6 +61,10 @@ newest=$(dpkg-parsechangelog --file data/changelog --show-field Version)
     refuse "the project's version is $version, but data/changelog's newest entry is $newest"
 ! $check_only || exit 0
 
+# The release replaces an earlier one in its folder, and nothing else.
+[ ! -e "$output" ] || [ -f "$output/SHA256SUMS" ] || [ -z "$(ls -A "$output")" ] ||
+    refuse "$output holds files, but no release: name a new or empty folder"
+
 if [ -n "${HEADLOSS_SIGN_PKCS12:-}" ]; then
     echo "dist: signing the Windows files with $HEADLOSS_SIGN_PKCS12"
 else
@@ -77,30 +81,34 @@ export SOURCE_DATE_EPOCH
 
 # Each package from a fresh configuration of its preset, so that nothing
 # set by hand in a build folder goes into a release.
+mkdir -p build
 for preset in package package-arm64 package-windows package-web; do
     log=build/$preset.dist.log
-    mkdir -p build
     CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
         cmake --workflow --preset "$preset" --fresh >"$log" 2>&1 ||
         { tail -n 40 "$log" >&2; refuse "the $preset workflow failed (the whole log: $log)"; }
 done
 
-rm -rf "$output"
-mkdir -p "$output"
+# Gathered beside the folder, which takes the whole release or none of it.
+partial=$output.partial
+rm -rf "$partial"
+mkdir -p "$partial"
 name=pipe-head-loss
 cp build/package/"${name}_${version}"_amd64.deb \
    build/package-arm64/"${name}_${version}"_arm64.deb \
    build/package-windows/"$name-$version"-win64.exe \
    build/package-windows/"$name-$version"-win64.zip \
    build/package-web/"$name-$version"-web.zip \
-   "$output"/
+   "$partial"/
 git archive --format=tar.gz --prefix="$name-$version/" \
-    --output="$output/$name-$version.tar.gz" HEAD
+    --output="$partial/$name-$version.tar.gz" HEAD
 
 # The packages that carry libraries in their programs carry their notices.
-scripts/check-notices.py build/package-windows "$output/$name-$version-win64.zip"
-scripts/check-notices.py build/package-web "$output/$name-$version-web.zip"
+scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip"
+scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip"
 
-(cd "$output" && sha256sum -- * >SHA256SUMS)
+(cd "$partial" && sha256sum -- * >SHA256SUMS)
+rm -rf "$output"
+mv "$partial" "$output"
 echo "dist: $name $version of $(git rev-parse --short HEAD) in $output:"
 sed 's/^/  /' "$output/SHA256SUMS"
