@@ -32,16 +32,19 @@ mkdir -p build
 # Long builds beside the stages, which leave a core idle much of the time:
 # what Debian lacks, built once per machine from its source packages at the
 # lowest priority (GMP and MPFR for WebAssembly, minutes; Qt for Windows, the
-# better part of an hour), and the release's second build. Each runs in a
-# process group of its own, which ends with this command when it fails early.
+# better part of an hour), and the release built a second time from a clone
+# elsewhere, which takes them from there once they are built, to be compared
+# with the first at the end. Each runs in a process group of its own, which
+# ends with this command when it fails early.
 declare -A background
 in_background() {
-    setsid "$1" >"build/$(basename "$1" .sh).log" 2>&1 &
+    setsid "$@" >"build/$(basename "$1" .sh).log" 2>&1 &
     background[$1]=$!
 }
 trap 'for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
 in_background scripts/build-wasm-libs.sh
 in_background scripts/build-qt-windows.sh
+! $release || in_background tests/package/reproducible.sh build build/second-release
 wait_for() {
     local log
     log="build/$(basename "$1" .sh).log"
@@ -77,17 +80,15 @@ stage build_and_test web
 stage wait_for scripts/build-qt-windows.sh 2
 stage build_and_test windows-mingw
 # The release first, so that the package tests' workflows find every
-# package built; the release's second build runs beside them.
-if $release; then
-    stage scripts/dist.sh
-    in_background tests/package/reproducible.sh
-fi
+# package built.
+! $release || stage scripts/dist.sh
 stage tests/windows/installer.sh
 stage tests/package/run.sh
 stage tests/package/run.sh arm64
 if $release; then
     stage tests/package/signed_release.sh
-    stage wait_for tests/package/reproducible.sh 100
+    stage wait_for tests/package/reproducible.sh 0
+    stage tests/package/reproducible.sh compare build/second-release
 fi
 echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
 $release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"

@@ -81,7 +81,10 @@ export SOURCE_DATE_EPOCH
 
 # Each package from a fresh configuration of its preset, so that nothing
 # set by hand in a build folder goes into a release.
+# One release at a time from one tree: a second waits for the first.
 mkdir -p build
+exec 8>build/dist.lock
+flock 8
 for preset in package package-arm64 package-windows package-web; do
     log=build/$preset.dist.log
     CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \

@@ -4,6 +4,11 @@
 # its commit, in a folder of another path and depth, under another umask, in
 # another time zone and later. Each file must be byte for byte the same as
 # the first build's; where one is not, diffoscope shows what differs.
+#
+# Usage: tests/package/reproducible.sh [build FOLDER | compare FOLDER]
+# Without arguments, both: `build` makes the second release into FOLDER
+# (outside this tree), `compare` compares it with build/dist, so that the
+# second build can run beside other work before the first is there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -14,37 +19,52 @@ fail() {
     exit 1
 }
 
-source tests/package/release.sh
-first=$(release_folder)
 commit=$(git rev-parse HEAD)
-
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-clone=$scratch/another/folder/for/the/second/build
-mkdir -p "$(dirname "$clone")"
-git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
-git -C "$clone" checkout --quiet "$commit"
-mask=077
-[ "$(umask)" != 0077 ] || mask=022
-(
-    umask "$mask"
-    cd "$clone"
-    TZ=Asia/Kolkata scripts/dist.sh >"$scratch/dist.log" 2>&1
-) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
-second=$clone/build/dist
 
-differing=()
-while read -r _ file; do
-    cmp -s "$first/$file" "$second/$file" || differing+=("$file")
-done <"$first/SHA256SUMS"
-cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS" || differing+=(SHA256SUMS)
-if [ ${#differing[@]} -gt 0 ]; then
-    for file in "${differing[@]}"; do
-        echo "== $file differs between the two builds:"
-        diffoscope --no-progress --max-report-size 200000 "$first/$file" "$second/$file" || true
-    done
-    fail "the release of $(git rev-parse --short HEAD) differs between two builds: ${differing[*]}"
-fi
-while read -r sum file; do
-    echo "ok   two builds, the same bytes: ${sum:0:16}… $file"
-done <"$first/SHA256SUMS"
+# The second release of the last commit, made into FOLDER from a clone.
+build_second() {
+    local folder=$1 clone mask=077
+    clone=$scratch/another/folder/for/the/second/build
+    mkdir -p "$(dirname "$clone")"
+    git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
+    git -C "$clone" checkout --quiet "$commit"
+    [ "$(umask)" != 0077 ] || mask=022
+    (
+        umask "$mask"
+        cd "$clone"
+        TZ=Asia/Kolkata scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
+    ) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
+}
+
+# Compares the release in FOLDER with build/dist, file by file.
+compare() {
+    local second=$1 first differing=() file sum
+    source tests/package/release.sh
+    first=$(release_folder)
+    while read -r _ file; do
+        cmp -s "$first/$file" "$second/$file" || differing+=("$file")
+    done <"$first/SHA256SUMS"
+    cmp -s "$first/SHA256SUMS" "$second/SHA256SUMS" || differing+=(SHA256SUMS)
+    if [ ${#differing[@]} -gt 0 ]; then
+        for file in "${differing[@]}"; do
+            echo "== $file differs between the two builds:"
+            diffoscope --no-progress --max-report-size 200000 "$first/$file" "$second/$file" || true
+        done
+        fail "the release of $(git rev-parse --short HEAD) differs between two builds: ${differing[*]}"
+    fi
+    while read -r sum file; do
+        echo "ok   two builds, the same bytes: ${sum:0:16}… $file"
+    done <"$first/SHA256SUMS"
+}
+
+case ${1-} in
+    build) build_second "$(realpath -m "${2:?build needs a folder}")" ;;
+    compare) compare "${2:?compare needs a folder}" ;;
+    "")
+        build_second "$scratch/second"
+        compare "$scratch/second"
+        ;;
+    *) fail "usage: $0 [build FOLDER | compare FOLDER]" ;;
+esac
