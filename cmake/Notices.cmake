@@ -6,8 +6,13 @@
 # covers: a library linked in without its licence cannot reach a release.
 
 # The linker's list of the files it takes into TARGET, kept in
-# <target>.links beside the build files (cmake/record-links.sh).
+# <target>.links beside the build files (cmake/record-links.sh): where GNU ld
+# or emscripten's wasm-ld links, run by Ninja or Make, as every package is.
 function(headloss_record_links target)
+  if(NOT (CMAKE_CXX_COMPILER_ID STREQUAL "GNU" OR EMSCRIPTEN)
+     OR NOT CMAKE_GENERATOR MATCHES "Ninja|Makefiles")
+    return()
+  endif()
   target_link_options(${target} PRIVATE -Wl,--trace)
   set_property(TARGET ${target} PROPERTY RULE_LAUNCH_LINK
     "${PROJECT_SOURCE_DIR}/cmake/record-links.sh ${CMAKE_CURRENT_BINARY_DIR}/${target}.links")
