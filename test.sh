@@ -32,24 +32,32 @@ mkdir -p build
 # Long builds beside the stages, which leave a core idle much of the time:
 # what Debian lacks, built once per machine from its source packages at the
 # lowest priority (GMP and MPFR for WebAssembly, minutes; Qt for Windows, the
-# better part of an hour), and the release built a second time from a clone
-# elsewhere, which takes them from there once they are built, to be compared
-# with the first at the end. Each runs in a process group of its own, which
-# ends with this command when it fails early.
+# better part of an hour), and the release's second build (below). Each runs
+# in a process group of its own, which ends with this command when it fails
+# early, and logs into build/NAME.log.
 declare -A background
 in_background() {
-    setsid "$@" >"build/$(basename "$1" .sh).log" 2>&1 &
-    background[$1]=$!
+    local name=$1
+    shift
+    setsid "$@" >"build/$name.log" 2>&1 &
+    background[$name]=$!
 }
 trap 'for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
-in_background scripts/build-wasm-libs.sh
-in_background scripts/build-qt-windows.sh
-! $release || in_background tests/package/reproducible.sh build build/second-release
+in_background build-wasm-libs scripts/build-wasm-libs.sh
+in_background build-qt-windows scripts/build-qt-windows.sh
+# Waits for the background build NAME, then shows the last LINES of its log.
 wait_for() {
-    local log
-    log="build/$(basename "$1" .sh).log"
-    wait "${background[$1]}" || { tail -n 50 "$log"; echo "$1 failed"; exit 1; }
-    tail -n "$2" "$log"
+    wait "${background[$1]}" || { tail -n 50 "build/$1.log"; echo "$1 failed"; exit 1; }
+    tail -n "$2" "build/$1.log"
+}
+# Runs a command in the background that yields to every stage: its session
+# is a scheduling group of its own (autogroup), which nice alone does not
+# lower against the stages' group, so the group is lowered too.
+yielding() {
+    local name=$1
+    shift
+    in_background "$name" bash -c 'echo 19 >/proc/self/autogroup 2>/dev/null; exec nice -n 19 "$@"' \
+        "$name" "$@"
 }
 
 # Configures, builds and tests one preset of CMakePresets.json in build/<preset>.
@@ -74,20 +82,25 @@ stage build_and_test release
 stage build_and_test sanitize
 stage build_and_test soft-extended
 stage build_and_test aarch64-linux
-stage wait_for scripts/build-wasm-libs.sh 2
+stage wait_for build-wasm-libs 2
 stage tests/cross/run.sh
 stage build_and_test web
-stage wait_for scripts/build-qt-windows.sh 2
+stage wait_for build-qt-windows 2
 stage build_and_test windows-mingw
 # The release first, so that the package tests' workflows find every
-# package built.
-! $release || stage scripts/dist.sh
+# package built; then its second build from a clone elsewhere, beside the
+# package tests, which mostly wait on Wine, apt and qemu, to be compared with
+# the first at the end.
+if $release; then
+    stage scripts/dist.sh
+    yielding second-release tests/package/reproducible.sh build build/second-release
+fi
 stage tests/windows/installer.sh
 stage tests/package/run.sh
 stage tests/package/run.sh arm64
 if $release; then
     stage tests/package/signed_release.sh
-    stage wait_for tests/package/reproducible.sh 0
+    stage wait_for second-release 0
     stage tests/package/reproducible.sh compare build/second-release
 fi
 echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
