@@ -87,17 +87,18 @@ stage tests/cross/run.sh
 stage build_and_test web
 stage wait_for build-qt-windows 2
 stage build_and_test windows-mingw
-# The release first, so that the package tests' workflows find every
-# package built; then its second build from a clone elsewhere, beside the
-# package tests, which mostly wait on Wine, apt and qemu, to be compared with
-# the first at the end.
+# The release first, whose packages the package tests then try as they are;
+# then its second build from a clone elsewhere, beside the package tests,
+# which mostly wait on Wine, apt and qemu, to be compared with the first at
+# the end. Without a release, the package tests build their own packages.
 if $release; then
     stage scripts/dist.sh
     yielding second-release tests/package/reproducible.sh build build/second-release
+    tried=build/dist
 fi
-stage tests/windows/installer.sh
-stage tests/package/run.sh
-stage tests/package/run.sh arm64
+stage tests/windows/installer.sh ${tried-}
+stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
+stage tests/package/run.sh arm64 ${tried-}
 if $release; then
     stage tests/package/signed_release.sh
     stage wait_for second-release 0

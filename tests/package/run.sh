@@ -6,11 +6,13 @@
 # PATH, and purging it leaves nothing of it under /usr.
 # Installs and removes the package as root, or through sudo.
 #
-# Usage: tests/package/run.sh [ARCHITECTURE]
+# Usage: tests/package/run.sh [ARCHITECTURE [RELEASE]]
 # This machine's architecture by default; arm64 cross-builds the 64-bit ARM
 # package, installs it beside the amd64 libraries through multiarch and runs
 # its programs under qemu-user. Two architectures' packages hold the same
-# paths, so each run installs and purges its own.
+# paths, so each run installs and purges its own. RELEASE names the folder of
+# a release that scripts/dist.sh made from this tree, whose package is tried
+# as it is instead of one the workflow builds.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -36,10 +38,15 @@ fail() {
     exit 1
 }
 
-rm -f "build/$preset"/*.deb
-CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-    cmake --workflow --preset "$preset" >/dev/null
-deb=$(echo "build/$preset"/*_"$architecture".deb)
+if [ -n "${2-}" ]; then
+    deb=$(echo "$2"/*_"$architecture".deb)
+else
+    rm -f "build/$preset"/*.deb
+    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
+        cmake --workflow --preset "$preset" >/dev/null
+    deb=$(echo "build/$preset"/*_"$architecture".deb)
+fi
+[ -f "$deb" ] || fail "no package: $deb"
 package=$(dpkg-deb --field "$deb" Package)
 version=$(dpkg-deb --field "$deb" Version)
 

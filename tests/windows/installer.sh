@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The Windows packages as a user meets them, under Wine in a fresh prefix.
-# The package-windows workflow builds the installer and the portable ZIP; the
+#
+# Usage: tests/windows/installer.sh [RELEASE]
+# The package-windows workflow builds the installer and the portable ZIP,
+# unless RELEASE names the folder of a release that scripts/dist.sh made from
+# this tree (and its package-windows folder), whose files are tried; the
 # ZIP holds exactly the files `cmake --install` puts in the folder, byte for
 # byte. The installer asks for no rights when it starts (its manifest).
 # Started as an administrator's programs start before an elevation, silently
@@ -35,13 +39,21 @@ fail() {
     exit 1
 }
 
+# The installer and the ZIP of a release that scripts/dist.sh made from
+# this tree, when the first argument names its folder, as they are; else
+# those the workflow builds.
 output=build/package-windows
-rm -f "$output"/*.exe "$output"/*.zip
-CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-    cmake --workflow --preset package-windows >/dev/null
-installer=$(echo "$output"/*.exe)
-zip=$(echo "$output"/*.zip)
-{ [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP in $output: $installer $zip"
+if [ -n "${1-}" ]; then
+    installer=$(echo "$1"/*-win64.exe)
+    zip=$(echo "$1"/*-win64.zip)
+else
+    rm -f "$output"/*.exe "$output"/*.zip
+    CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
+        cmake --workflow --preset package-windows >/dev/null
+    installer=$(echo "$output"/*.exe)
+    zip=$(echo "$output"/*.zip)
+fi
+{ [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP: $installer $zip"
 
 # What the package was configured with.
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "$output/CPackConfig.cmake"; }
