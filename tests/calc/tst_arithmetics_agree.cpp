@@ -7,6 +7,7 @@
 #include "float_bits.h"
 #include "float_mode.h"
 #include "head_loss.h"
+#include "test_program.h"
 
 #include <string>
 
@@ -154,5 +155,5 @@ void TestArithmeticsAgree::agreeOnGeneratedCalculations() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestArithmeticsAgree)
+TEST_GUILESS_CLASS(TestArithmeticsAgree)
 #include "tst_arithmetics_agree.moc"

@@ -4,6 +4,7 @@
 #include "float_bits.h"
 #include "float_mode.h"
 #include "number_text.h"
+#include "test_program.h"
 
 #include <windows.h>
 
@@ -58,5 +59,5 @@ void TestDecimalMark::conversionsUseTheSettingsMark() {
     QCOMPARE(FormatGeneral(0.5), std::string("0,5"));
 }
 
-QTEST_GUILESS_MAIN(TestDecimalMark)
+TEST_GUILESS_CLASS(TestDecimalMark)
 #include "tst_decimal_mark_windows.moc"

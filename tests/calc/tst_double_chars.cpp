@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "test_program.h"
+
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -125,5 +127,5 @@ void TestDoubleChars::randomBitPatterns() {
     }
 }
 
-QTEST_APPLESS_MAIN(TestDoubleChars)
+TEST_APPLESS_CLASS(TestDoubleChars)
 #include "tst_double_chars.moc"

@@ -6,6 +6,7 @@
 #include "float_mode.h"
 #include "head_loss.h"
 #include "store_order.h"
+#include "test_program.h"
 
 #include <algorithm>
 
@@ -118,5 +119,5 @@ void TestHeadLoss::failureStopsAtItsStep() {
     CompareQuantities(CalcState, Reference().quantities);
 }
 
-QTEST_GUILESS_MAIN(TestHeadLoss)
+TEST_GUILESS_CLASS(TestHeadLoss)
 #include "tst_head_loss.moc"

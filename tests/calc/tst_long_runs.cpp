@@ -7,6 +7,7 @@
 #include "head_loss.h"
 #include "process_memory.h"
 #include "store_order.h"
+#include "test_program.h"
 
 #include <array>
 #include <bit>
@@ -166,5 +167,5 @@ void TestLongRuns::millionCalculations() {
 #endif
 }
 
-QTEST_GUILESS_MAIN(TestLongRuns)
+TEST_GUILESS_CLASS(TestLongRuns)
 #include "tst_long_runs.moc"

@@ -5,6 +5,7 @@
 #include "float_bits.h"
 #include "float_mode.h"
 #include "number_text.h"
+#include "test_program.h"
 
 #include <cfloat>
 #include <cmath>
@@ -279,5 +280,5 @@ void TestNumberText::closingPeriod() {
     QCOMPARE(QString::fromStdString(WithClosingPeriod(message.toStdString())), shown);
 }
 
-QTEST_GUILESS_MAIN(TestNumberText)
+TEST_GUILESS_CLASS(TestNumberText)
 #include "tst_number_text.moc"

@@ -6,6 +6,7 @@
 #include "float_mode.h"
 #include "head_loss.h"
 #include "number_text.h"
+#include "test_program.h"
 
 #include <string>
 
@@ -117,5 +118,5 @@ void TestPastedInputs::readsOrRejects() {
     }
 }
 
-QTEST_GUILESS_MAIN(TestPastedInputs)
+TEST_GUILESS_CLASS(TestPastedInputs)
 #include "tst_pasted_inputs.moc"

@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "test_program.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -152,5 +154,5 @@ void TestTables::chainOfLines() {
     QVERIFY(FloatModeIsClean());
 }
 
-QTEST_GUILESS_MAIN(TestTables)
+TEST_GUILESS_CLASS(TestTables)
 #include "tst_tables.moc"

@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "regional_settings.h"
+#include "tool_paths.h"
 
 // One run of the batch tool: what it wrote and how it ended. A crash ends
 // with the exit code -1, which no expected status matches.
@@ -24,11 +25,11 @@ inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
     environment.remove("LANG");
     environment.remove("LC_NUMERIC");
     process.setProcessEnvironment(environment);
-    process.start(HEADLOSS_TOOL, arguments);
-    if (!process.waitForStarted()) qFatal("cannot start %s", HEADLOSS_TOOL);
+    process.start(kHeadlossTool, arguments);
+    if (!process.waitForStarted()) qFatal("cannot start %s", kHeadlossTool);
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000)) qFatal("%s did not finish", HEADLOSS_TOOL);
+    if (!process.waitForFinished(60000)) qFatal("%s did not finish", kHeadlossTool);
     if (!UseRegion(Region::FullStop)) qFatal("cannot restore the regional settings");
     const bool crashed = process.exitStatus() != QProcess::NormalExit;
     QByteArray err = process.readAllStandardError();

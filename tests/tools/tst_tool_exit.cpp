@@ -1,5 +1,6 @@
 #include <QtTest>
 
+#include "test_program.h"
 #include "tool_run.h"
 
 // How the tool ends: its exit status, and what it says when it cannot go on.
@@ -208,8 +209,8 @@ void TestToolExit::closedPipeEndsQuietly() {
 #endif
     QProcess tool, head;
     tool.setStandardOutputProcess(&head);
-    tool.start(HEADLOSS_TOOL, QStringList{});
-    head.start(FIRST_LINE, QStringList{});
+    tool.start(kHeadlossTool, QStringList{});
+    head.start(kFirstLine, QStringList{});
     QVERIFY(tool.waitForStarted() && head.waitForStarted());
     tool.write(QByteArray("100\t100\t1000\n").repeated(50000));
     tool.closeWriteChannel();
@@ -222,5 +223,5 @@ void TestToolExit::closedPipeEndsQuietly() {
     QCOMPARE(tool.exitCode(), 2);
 }
 
-QTEST_GUILESS_MAIN(TestToolExit)
+TEST_GUILESS_CLASS(TestToolExit)
 #include "tst_tool_exit.moc"

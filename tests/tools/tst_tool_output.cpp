@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "reference_state.h"
+#include "test_program.h"
 #include "tool_run.h"
 
 // The formats the tool reads and writes, compared as whole texts.
@@ -139,5 +140,5 @@ void TestToolOutput::writesRows() {
     QCOMPARE(run.err, QByteArray());
 }
 
-QTEST_GUILESS_MAIN(TestToolOutput)
+TEST_GUILESS_CLASS(TestToolOutput)
 #include "tst_tool_output.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "reference_state.h"
+#include "test_program.h"
 #include "tool_run.h"
 
 // The files spreadsheets write, and the tables that --keep-input writes back
@@ -166,5 +167,5 @@ void TestToolSpreadsheet::readsAndWrites() {
     QCOMPARE(run.exitCode, exitCode);
 }
 
-QTEST_GUILESS_MAIN(TestToolSpreadsheet)
+TEST_GUILESS_CLASS(TestToolSpreadsheet)
 #include "tst_tool_spreadsheet.moc"

@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include "calculation_cases.h"
+#include "test_program.h"
 #include "tool_run.h"
 
 // The tables of --keep-input, read back by Python's csv module as a
@@ -25,11 +26,11 @@ QByteArray NotANumber(const QByteArray& text) {
 // The table as the reader gives it back, or an empty one when it fails.
 Table ReadBack(const QByteArray& output, const QString& delimiter) {
     QProcess reader;
-    reader.start(PYTHON3, {READ_TABLE, delimiter});
+    reader.start(PYTHON3, {kReadTable, delimiter});
     if (!reader.waitForStarted()) qFatal("cannot start %s", PYTHON3);
     reader.write(output);
     reader.closeWriteChannel();
-    if (!reader.waitForFinished(60000)) qFatal("%s did not finish", READ_TABLE);
+    if (!reader.waitForFinished(60000)) qFatal("%s did not finish", kReadTable);
     if (reader.exitCode() != 0) {
         qWarning("%s", reader.readAllStandardError().constData());
         return {};
@@ -122,5 +123,5 @@ void TestToolTableReader::readsBackWhatTheWindowShows() {
     QCOMPARE(run.exitCode, 1);
 }
 
-QTEST_GUILESS_MAIN(TestToolTableReader)
+TEST_GUILESS_CLASS(TestToolTableReader)
 #include "tst_tool_table_reader.moc"

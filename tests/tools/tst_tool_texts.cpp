@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "test_program.h"
+
 #include <cmath>
 #include <limits>
 
@@ -114,5 +116,5 @@ void TestToolTexts::writesNumbers() {
     QCOMPARE(QByteArray::fromStdString(jsonText), json);
 }
 
-QTEST_GUILESS_MAIN(TestToolTexts)
+TEST_GUILESS_CLASS(TestToolTexts)
 #include "tst_tool_texts.moc"

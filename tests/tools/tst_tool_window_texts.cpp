@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "calculation_cases.h"
+#include "test_program.h"
 #include "tool_run.h"
 
 // The tool shows, row by row, what the window shows for the same three
@@ -91,5 +92,5 @@ void TestToolWindowTexts::followsTheLocaleDecimalMark() {
     QCOMPARE(RunTool({}, row, region).out, line);
 }
 
-QTEST_GUILESS_MAIN(TestToolWindowTexts)
+TEST_GUILESS_CLASS(TestToolWindowTexts)
 #include "tst_tool_window_texts.moc"

@@ -14,7 +14,7 @@ class TestApplication : public QObject {
 
   private slots:
     void titleFromTheProgramFile() {
-        QCOMPARE(Application->Title(), "tst_application");
+        QCOMPARE(Application->Title(), TEST_PROGRAM);
         QCOMPARE(QCoreApplication::applicationName(), Application->Title());
     }
 

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "application_title.h"
+#include "test_program.h"
 
 class TestApplicationTitle : public QObject {
     Q_OBJECT
@@ -46,5 +47,5 @@ class TestApplicationTitle : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(TestApplicationTitle)
+TEST_APPLESS_CLASS(TestApplicationTitle)
 #include "tst_application_title.moc"

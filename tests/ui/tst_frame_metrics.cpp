@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "frame_metrics.h"
+#include "test_program.h"
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -102,5 +103,5 @@ class TestFrameMetrics : public QObject {
 #endif
 };
 
-QTEST_APPLESS_MAIN(TestFrameMetrics)
+TEST_APPLESS_CLASS(TestFrameMetrics)
 #include "tst_frame_metrics.moc"

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include "session_end.h"
+#include "test_program.h"
 
 class TestSessionEnd : public QObject {
     Q_OBJECT
@@ -30,5 +31,5 @@ class TestSessionEnd : public QObject {
     }
 };
 
-QTEST_APPLESS_MAIN(TestSessionEnd)
+TEST_APPLESS_CLASS(TestSessionEnd)
 #include "tst_session_end.moc"

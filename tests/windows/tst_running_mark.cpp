@@ -1,5 +1,7 @@
 #include <QtTest>
 
+#include "test_program.h"
+
 #include <windows.h>
 
 #include "running_mark.h"
@@ -87,5 +89,5 @@ void TestRunningMark::marksTheProgramsFolder() {
     QVERIFY(opened());
 }
 
-QTEST_GUILESS_MAIN(TestRunningMark)
+TEST_GUILESS_CLASS(TestRunningMark)
 #include "tst_running_mark.moc"
