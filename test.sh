@@ -68,12 +68,25 @@ build_and_test() {
     ctest --preset "$preset" -j "$jobs"
 }
 
-# Runs one stage and says how long it took: where the time goes.
+# Runs one stage and says how long it took: where the time goes, said again
+# at the end.
+minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
+stages=()
 stage() {
     local started=$SECONDS
     "$@"
-    echo "== $*: $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s"
+    stages+=("$(printf '%-44s %s' "$*" "$(minutes $((SECONDS - started)))")")
+    echo "== $*: $(minutes $((SECONDS - started)))"
 }
+
+# The compiler cache's counters, to say at the end how many of this run's
+# compilations it served.
+cache_counters() {
+    scripts/compiler-cache --print-stats 2>/dev/null |
+        awk '/^(direct|preprocessed)_cache_hit\t/ { hits += $2 } /^cache_miss\t/ { misses += $2 }
+             END { print hits + 0, misses + 0 }'
+}
+read -r hits_before misses_before < <(cache_counters)
 
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
 stage fuzz/run.sh 5
@@ -104,5 +117,17 @@ if $release; then
     stage wait_for second-release 0
     stage tests/package/reproducible.sh compare build/second-release
 fi
-echo "== all: $((SECONDS / 60)) min $((SECONDS % 60)) s"
+
+echo "== where the time went:"
+printf '   %s\n' "${stages[@]}"
+read -r hits misses < <(cache_counters)
+hits=$((hits - hits_before)) misses=$((misses - misses_before))
+echo "== compiler cache: $hits of $((hits + misses)) compilations served from the cache" \
+    "(scripts/compiler-cache --show-stats)"
+# The caches this run built, with their CPU time, as their scripts logged it.
+grep -h "built in" build/build-qt-windows.log build/build-wasm-libs.log 2>/dev/null |
+    sed 's/^/== /' || true
+read -r _ _ user system < <(times | tr '\n' ' ')
+echo "== CPU: $user user, $system system (this command and all it ran)"
+echo "== all: $(minutes "$SECONDS")"
 $release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"

@@ -15,7 +15,8 @@ seconds=${1:-10}
 shift $(($# > 0 ? 1 : 0))
 build=${FUZZ_BUILD_DIR:-$here/../build/fuzz}
 
-cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$here" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_COMPILER_LAUNCHER="$here/../scripts/compiler-cache" >/dev/null
 cmake --build "$build" -j "${JOBS:-2}"
 
 # A smaller quarantine and no fill of new blocks: the inputs are tiny, and

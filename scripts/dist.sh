@@ -8,11 +8,15 @@ cd "$(dirname "$0")/.."
 
 usage() {
     cat <<'EOF'
-Usage: scripts/dist.sh [--output FOLDER | --check]
+Usage: scripts/dist.sh [--output FOLDER] [--from RELEASE] | --check
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
 the web page's ZIP, the source archive and SHA256SUMS.
---check only says whether the tree and the version allow a release.
+--from RELEASE  takes every file but the Windows installer and ZIP from
+                RELEASE, a release of the same commit made by this tree,
+                and packs only those two again: to sign a release already
+                made, since signing changes nothing else.
+--check         only says whether the tree and the version allow a release.
 
 The tree must hold no uncommitted change, and the project's version must be
 the newest entry's of data/changelog.
@@ -25,11 +29,14 @@ EOF
 }
 
 output=build/dist
+from=
 check_only=false
 while [ $# -gt 0 ]; do
     case $1 in
         --output) output=${2:?--output needs a folder}; shift 2 ;;
         --output=*) output=${1#--output=}; shift ;;
+        --from) from=${2:?--from needs a release}; shift 2 ;;
+        --from=*) from=${1#--from=}; shift ;;
         --check) check_only=true; shift ;;
         --help) usage; exit 0 ;;
         *) usage >&2; exit 2 ;;
@@ -79,16 +86,33 @@ scripts/build-qt-windows.sh
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
 
+name=pipe-head-loss
+commit=$(git rev-parse HEAD)
+windows=("$name-$version"-win64.exe "$name-$version"-win64.zip)
+others=("${name}_${version}"_amd64.deb "${name}_${version}"_arm64.deb "$name-$version"-web.zip)
+
 # Each package from a fresh configuration of its preset, so that nothing
-# set by hand in a build folder goes into a release.
+# set by hand in a build folder goes into a release; with --from, only the
+# Windows pair, from the folder that packed the release named there.
+presets=(package package-arm64 package-windows package-web)
+fresh=--fresh
+if [ -n "$from" ]; then
+    [ -f "$from/SHA256SUMS" ] || refuse "$from holds no release"
+    made_of=$(gzip -dc "$from/$name-$version.tar.gz" 2>/dev/null | git get-tar-commit-id || true)
+    [ "$made_of" = "$commit" ] || refuse "$from is not a release of $(git rev-parse --short HEAD)"
+    (cd "$from" && sha256sum --check --quiet SHA256SUMS) || refuse "$from is not whole"
+    presets=(package-windows)
+    fresh=
+fi
+
 # One release at a time from one tree: a second waits for the first.
 mkdir -p build
 exec 8>build/dist.lock
 flock 8
-for preset in package package-arm64 package-windows package-web; do
+for preset in "${presets[@]}"; do
     log=build/$preset.dist.log
     CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \
-        cmake --workflow --preset "$preset" --fresh >"$log" 2>&1 ||
+        cmake --workflow --preset "$preset" $fresh >"$log" 2>&1 ||
         { tail -n 40 "$log" >&2; refuse "the $preset workflow failed (the whole log: $log)"; }
 done
 
@@ -96,13 +120,13 @@ done
 partial=$output.partial
 rm -rf "$partial"
 mkdir -p "$partial"
-name=pipe-head-loss
-cp build/package/"${name}_${version}"_amd64.deb \
-   build/package-arm64/"${name}_${version}"_arm64.deb \
-   build/package-windows/"$name-$version"-win64.exe \
-   build/package-windows/"$name-$version"-win64.zip \
-   build/package-web/"$name-$version"-web.zip \
-   "$partial"/
+cp "${windows[@]/#/build/package-windows/}" "$partial"/
+if [ -n "$from" ]; then
+    cp "${others[@]/#/$from/}" "$partial"/
+else
+    cp build/package/"${others[0]}" build/package-arm64/"${others[1]}" \
+       build/package-web/"${others[2]}" "$partial"/
+fi
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$partial/$name-$version.tar.gz" HEAD
 

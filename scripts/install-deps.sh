@@ -7,9 +7,10 @@ as_root() {
 
 # The program: compiler, build system, Qt 6 Widgets, a font for the Chinese
 # captions; help2man for the manual pages, rsvg-convert for the icons, and
-# dpkg-shlibdeps and file for the Debian package's dependencies.
+# dpkg-shlibdeps and file for the Debian package's dependencies; ccache, so
+# that a build compiles only what changed since the last (scripts/compiler-cache).
 BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2man librsvg2-bin
-                dpkg-dev file libmpfr-dev)
+                dpkg-dev file libmpfr-dev ccache)
 
 # The tests: a real X server with a window manager, the accessibility bus to
 # read the window, locales with other decimal separators, clang for fuzzing

@@ -2,7 +2,7 @@
 # Every file of a release is the same bytes however it is built: the release
 # in build/dist (tests/package/release.sh) is made again from a new clone of
 # its commit, in a folder of another path and depth, under another umask, in
-# another time zone and later. Each file must be byte for byte the same as
+# another time zone and later, compiled anew without the compiler cache. Each file must be byte for byte the same as
 # the first build's; where one is not, diffoscope shows what differs.
 #
 # Usage: tests/package/reproducible.sh [build FOLDER | compare FOLDER]
@@ -34,7 +34,8 @@ build_second() {
     (
         umask "$mask"
         cd "$clone"
-        TZ=Asia/Kolkata scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
+        # Compiled again, not served by the compiler cache from the first.
+        CCACHE_DISABLE=1 TZ=Asia/Kolkata scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
     ) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
 }
 

@@ -19,9 +19,10 @@ ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_
     "${RELEASE_PACKAGES[@]}"
 source tests/windows/wine.sh
 
-# A signed release, made into FOLDER.
+# A signed release of the unsigned one, made into FOLDER: only the Windows
+# pair is packed again, which signing changes.
 make_signed_release() {
-    scripts/dist.sh --output "$1"
+    scripts/dist.sh --output "$1" --from "$unsigned"
 }
 
 fail() {
@@ -32,7 +33,8 @@ fail() {
 # The unsigned release, to compare with, and what its Windows packages were
 # configured with.
 source tests/package/release.sh
-unsigned_zip=$(echo "$(release_folder)"/*-win64.zip)
+unsigned=$(release_folder)
+unsigned_zip=$(echo "$unsigned"/*-win64.zip)
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" build/package-windows/CPackConfig.cmake; }
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 folder_name=$(cpack_value CPACK_PACKAGE_INSTALL_DIRECTORY)
@@ -155,6 +157,19 @@ zip=$(echo "$release"/*-win64.zip)
     fail "the password is in the release's files or its log"
 echo "ok   signed $(basename "$installer") ($(stat -c %s "$installer") bytes) and" \
     "$(basename "$zip") ($(stat -c %s "$zip") bytes); the password in none of their files"
+
+# Signing changes the Windows pair and nothing else of the release: the
+# same files, the others the same bytes.
+names() { awk '{ print $2 }' "$1/SHA256SUMS"; }
+diff <(names "$unsigned") <(names "$release") >&2 ||
+    fail "the signed release holds other files than the unsigned one"
+same=()
+while read -r file; do
+    case $file in *-win64.exe | *-win64.zip) continue ;; esac
+    cmp "$unsigned/$file" "$release/$file" >&2 || fail "the signed release's $file is not the unsigned one's"
+    same+=("$file")
+done < <(names "$release")
+echo "ok   the signed release's other files are the unsigned release's: ${same[*]}"
 
 # A signature in the program's name, with SHA-256 and a time stamp, that
 # verifies against the throwaway authority, and against no other.
