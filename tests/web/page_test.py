@@ -6,7 +6,8 @@ headless, through Selenium: the form as designed, real keys for the three
 numbers, Tab and Space on 确定, the result read from Edit4, 取消, the error
 box, the leave-page prompt, a reload with the server gone (the service
 worker), German as the browser's language, and a file through the file view,
-downloaded as a person downloads it. The rows typed are the calculations the
+downloaded as a person downloads it; the German visit is to a host that
+redirects /index.html to /, as many do, and returns online and offline. The rows typed are the calculations the
 other suites share (tests/common/calculations.tsv): every text the page shows
 must be the table's and the one the batch tool writes for the same row, and
 the browser's console must stay free of errors. Every wait is a bounded poll.
@@ -234,6 +235,17 @@ def check_offline(page, site, mark):
     check_settled("Edit4 with the server gone", lambda: page.value("Edit4"), text, timeout=10)
 
 
+def check_return_visit(page, site, mark):
+    """On a host that redirects /index.html to /, a return visit loads from
+    the service worker, online and with the server gone."""
+    poll("the service worker in control",
+         lambda: page.script("return navigator.serviceWorker.controller !== null"))
+    page.open(site.url)
+    check("a return visit is answered by the service worker",
+          page.script("return navigator.serviceWorker.controller !== null"), True)
+    check_offline(page, site, mark)
+
+
 def check_german(page):
     page.compute("100,5", "100", "1000")
     check_settled("Edit4 for 100,5 / 100 / 1000 in German", lambda: page.value("Edit4"),
@@ -285,8 +297,8 @@ def check_console(page):
     check("errors in the browser's console", page.console_errors(), [])
 
 
-def session(language, mark, folder, checks):
-    site = Site(OPTIONS.site)
+def session(language, mark, folder, checks, redirect_index=False):
+    site = Site(OPTIONS.site, redirect_index)
     profile = tempfile.mkdtemp(dir=folder)
     downloads = tempfile.mkdtemp(dir=folder)
     driver = start_browser(profile, downloads, language)
@@ -318,12 +330,13 @@ def german(page, site, mark, folder, downloads):
     check_keyboard(page, mark)
     check_leaving(page)
     check_file_view(page, folder, downloads)
+    check_return_visit(page, site, mark)
 
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
         session("en-US", ".", folder, [english])
-        session("de-DE", ",", folder, [german])
+        session("de-DE", ",", folder, [german], redirect_index=True)
 
 
 if __name__ == "__main__":

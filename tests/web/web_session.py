@@ -48,12 +48,15 @@ def read_headers(folder):
 class Site:
     """The page's folder on 127.0.0.1, on a port it finds free, with the
     response headers its _headers file names, and nothing else added.
-    serve() puts another folder (another build) behind the same address."""
+    serve() puts another folder (another build) behind the same address.
+    With redirect_index, /index.html answers 301 to /, as many static
+    hosts do."""
 
     TYPES = {".wasm": "application/wasm", ".js": "text/javascript",
              ".webmanifest": "application/manifest+json", ".ui": "application/xml"}
 
-    def __init__(self, folder):
+    def __init__(self, folder, redirect_index=False):
+        self.redirect_index = redirect_index
         self.serve(folder)
         handler = functools.partial(self.Handler, self)
         self.server = self.Server(("127.0.0.1", 0), handler)
@@ -92,6 +95,12 @@ class Site:
             # The server reads the rules; it never serves them.
             if self.path.split("?")[0] == "/_headers":
                 self.send_error(404)
+                return None
+            if self.site.redirect_index and self.path.split("?")[0] == "/index.html":
+                self.send_response(301)
+                self.send_header("Location", "/")
+                self.send_header("Content-Length", "0")
+                self.end_headers()
                 return None
             return super().send_head()
 
