@@ -145,8 +145,13 @@ void TestLongRuns::millionCalculations() {
     QVERIFY(results > kRuns / 4 && results < kRuns * 3 / 4);
 
     // A leak of even one byte per run would show as a megabyte here. A
-    // measurement that fails reads 0, which no process in use has.
+    // measurement that fails reads 0, which no process in use has. Both
+    // figures are read before anything is reported: under qemu-user the
+    // first message's code grows the emulator's own memory by about 2 MB.
     const std::size_t heapAtEnd = LiveHeapBytes();
+#ifndef HEADLOSS_ASAN
+    const std::size_t residentAtEnd = ResidentBytes();
+#endif
     QVERIFY2(heapAfterWarmUp > 0 && heapAtEnd > 0, "the heap in use could not be measured");
     const long heapGrowth = static_cast<long>(heapAtEnd) - static_cast<long>(heapAfterWarmUp);
     qInfo("heap in use after the warm-up: %zu bytes; growth over %ld runs: %ld bytes",
@@ -156,7 +161,6 @@ void TestLongRuns::millionCalculations() {
     // AddressSanitizer's quarantine grows the resident set by design; its
     // heap count above is the measure there.
 #ifndef HEADLOSS_ASAN
-    const std::size_t residentAtEnd = ResidentBytes();
     QVERIFY2(residentAfterWarmUp > 0 && residentAtEnd > 0,
              "the resident set could not be measured");
     const long residentGrowth =
