@@ -127,7 +127,10 @@ echo "== compiler cache: $hits of $((hits + misses)) compilations served from th
 # The caches this run built, with their CPU time, as their scripts logged it.
 grep -h "built in" build/build-qt-windows.log build/build-wasm-libs.log 2>/dev/null |
     sed 's/^/== /' || true
-read -r _ _ user system < <(times | tr '\n' ' ')
-echo "== CPU: $user user, $system system (this command and all it ran)"
+# The shell's own account of its children, read in this shell: a subshell
+# would count only its own.
+times >build/times
+echo "== CPU: $(awk 'NR == 2 { print $1 " user, " $2 " system" }' build/times)" \
+    "(everything this command ran)"
 echo "== all: $(minutes "$SECONDS")"
 $release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"
