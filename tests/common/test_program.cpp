@@ -15,8 +15,7 @@ std::map<std::string, test_program::Start>& Classes() {
 }
 
 int Usage(const char* program, FILE* out) {
-    std::fprintf(out, "Usage: %s TEST [QtTest option...]\nRuns the test TEST, one of:\n",
-                 program);
+    std::fprintf(out, "Usage: %s TEST [QtTest option...]\nRuns the test TEST, one of:\n", program);
     for (const auto& [name, start] : Classes()) std::fprintf(out, "  %s\n", name.c_str());
     return out == stdout ? 0 : 2;
 }

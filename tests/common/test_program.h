@@ -23,23 +23,22 @@ bool Register(const char* source_file, Start start);
 // Registers TestObject, run after the set-up that follows it (the application
 // object it needs, if any), in place of QtTest's QTEST_*MAIN. No source path
 // for QFINDTESTDATA: the tests' data are built in as resources.
-#define TEST_PROGRAM_CLASS(TestObject, ...)                                     \
-    namespace {                                                                 \
-    int Run##TestObject(int argc, char** argv) {                                \
-        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>();      \
-        __VA_ARGS__                                                             \
-        TestObject test;                                                        \
-        return QTest::qExec(&test, argc, argv);                                 \
-    }                                                                           \
-    [[maybe_unused]] const bool registered##TestObject =                        \
-        test_program::Register(__FILE__, Run##TestObject);                      \
+#define TEST_PROGRAM_CLASS(TestObject, ...)                                \
+    namespace {                                                            \
+    int Run##TestObject(int argc, char** argv) {                           \
+        QT_PREPEND_NAMESPACE(QTest::Internal::callInitMain)<TestObject>(); \
+        __VA_ARGS__                                                        \
+        TestObject test;                                                   \
+        return QTest::qExec(&test, argc, argv);                            \
+    }                                                                      \
+    [[maybe_unused]] const bool registered##TestObject =                   \
+        test_program::Register(__FILE__, Run##TestObject);                 \
     }
 
 // A class that needs no application object, as QTEST_APPLESS_MAIN.
 #define TEST_APPLESS_CLASS(TestObject) TEST_PROGRAM_CLASS(TestObject)
 
 // A class that needs an event loop but no window, as QTEST_GUILESS_MAIN.
-#define TEST_GUILESS_CLASS(TestObject)                \
-    TEST_PROGRAM_CLASS(TestObject,                    \
-                       QCoreApplication app(argc, argv); \
+#define TEST_GUILESS_CLASS(TestObject)                               \
+    TEST_PROGRAM_CLASS(TestObject, QCoreApplication app(argc, argv); \
                        app.setAttribute(Qt::AA_Use96Dpi, true);)

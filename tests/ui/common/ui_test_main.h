@@ -9,7 +9,7 @@
 
 // Starts a UI test the way the program starts: the floating-point mode, the
 // decimal separator, then the program's own application object.
-#define UI_TEST_MAIN(TestObject)                                      \
-    TEST_PROGRAM_CLASS(TestObject, InitFloatMode(); ReloadDecimalMark();  \
+#define UI_TEST_MAIN(TestObject)                                         \
+    TEST_PROGRAM_CLASS(TestObject, InitFloatMode(); ReloadDecimalMark(); \
                        TApplication application(argc, argv);             \
                        application.setAttribute(Qt::AA_Use96Dpi, true);)
