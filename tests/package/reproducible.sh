@@ -2,8 +2,9 @@
 # Every file of a release is the same bytes however it is built: the release
 # in build/dist (tests/package/release.sh) is made again from a new clone of
 # its commit, in a folder of another path and depth, under another umask, in
-# another time zone and later, compiled anew without the compiler cache. Each file must be byte for byte the same as
-# the first build's; where one is not, diffoscope shows what differs.
+# another time zone and later, compiled anew without the compiler cache.
+# Each file must be byte for byte the same as the first build's; where one
+# is not, diffoscope shows what differs.
 #
 # Usage: tests/package/reproducible.sh [build FOLDER | compare FOLDER]
 # Without arguments, both: `build` makes the second release into FOLDER
