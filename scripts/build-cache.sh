@@ -6,3 +6,21 @@
 build_cache_folder() {
     echo "${XDG_CACHE_HOME:-$HOME/.cache}/pipe-head-loss"
 }
+
+# The exact Debian versions of the installed packages NAME..., a
+# "package:architecture version" line each. What makes a cache's bytes is
+# part of its key, so that another version of any of them builds the cache
+# again, and is kept in the cache as tools.txt for the releases' build
+# records.
+package_versions() {
+    dpkg-query -W -f='${Package}:${Architecture} ${Version}\n' "$@" | LC_ALL=C sort
+}
+
+# Keeps in FOLDER/source the source packages that apt-get source fetched
+# into WORK (each .dsc with its tarballs), which a release conveys beside
+# the programs that link the libraries built from them.
+keep_sources() {
+    local work=$1 folder=$2
+    mkdir -p "$folder/source"
+    find "$work" -mindepth 1 -maxdepth 1 -type f -exec cp -t "$folder/source" {} +
+}

@@ -24,8 +24,8 @@ toolchain=$PWD/cmake/x86_64-w64-mingw32.cmake
 # This machine's own Qt, whatever other architectures have theirs beside it.
 version=$(dpkg-query -W -f='${Version}' "qt6-base-dev:$(dpkg --print-architecture)")
 
-# The build's options; changing any of them, or the compiler, makes a new
-# cache.
+# The build's options; changing any of them, or the version of any tool
+# below, makes a new cache.
 options=(
     -G Ninja
     -DCMAKE_BUILD_TYPE=Release
@@ -98,8 +98,12 @@ options=(
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_harfbuzz=OFF
     -DFEATURE_system_png=OFF -DFEATURE_system_freetype=OFF
 )
-compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
-key=$(printf '%s\n' "${options[@]}" "$compiler" | sha256sum | cut -c1-12)
+# The compilers, binutils, MinGW-w64's headers and libraries, and the host's
+# Qt tools and build tools.
+tools=$(package_versions g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
+    gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64-base binutils-mingw-w64-x86-64 \
+    mingw-w64-x86-64-dev mingw-w64-common qt6-base-dev-tools cmake ninja-build)
+key=$(printf '%s\n' "${options[@]}" "$tools" | sha256sum | cut -c1-12)
 cache=$(build_cache_folder)
 prefix=$cache/qt-${version}-x86_64-w64-mingw32-$key
 # Points the presets' link at this build.
@@ -142,6 +146,8 @@ nice -n 19 cmake --install "$work/build" --strip >/dev/null
 /usr/bin/python3 scripts/qt-notices.py "$source_dir" "$work/build" "$prefix.partial/share/notices" \
     Core Gui Widgets QWindowsIntegrationPlugin BundledZLIB BundledHarfbuzz BundledFreetype \
     BundledLibpng BundledPcre2
+keep_sources "$work" "$prefix.partial"
+echo "$tools" >"$prefix.partial/tools.txt"
 # Qt records its install prefix nowhere (relocatable): the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"

@@ -25,8 +25,11 @@ gmp=$(source_of libgmp-dev)
 mpfr=$(source_of libmpfr-dev)
 options=(--host=none --disable-assembly --enable-static --disable-shared)
 cflags="-O2"
-compiler=$(emcc --version | sed -n 1p)
-key=$(printf '%s\n' "${options[@]}" "$cflags" "$compiler" | sha256sum | cut -c1-12)
+# emscripten with the LLVM, Binaryen and Node.js it runs, and the tools that
+# regenerate GMP's configure script.
+tools=$(package_versions emscripten clang-14 lld-14 llvm-14 binaryen nodejs \
+    autoconf automake libtool)
+key=$(printf '%s\n' "${options[@]}" "$cflags" "$tools" | sha256sum | cut -c1-12)
 cache=$(build_cache_folder)
 prefix=$cache/$(echo "$gmp-$mpfr" | tr =: --)-wasm32-emscripten-$key
 use() {
@@ -72,6 +75,8 @@ gmp_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*')
 build "$gmp_source"
 build "$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'mpfr4-*')" \
     --with-gmp="$prefix.partial"
+keep_sources "$work" "$prefix.partial"
+echo "$tools" >"$prefix.partial/tools.txt"
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
 echo "GMP and MPFR for WebAssembly built in $(((SECONDS - started) / 60)) min" \
