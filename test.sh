@@ -45,10 +45,12 @@ in_background() {
 trap 'for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
 in_background build-wasm-libs scripts/build-wasm-libs.sh
 in_background build-qt-windows scripts/build-qt-windows.sh
-# Waits for the background build NAME, then shows the last LINES of its log.
+# Waits for the background work NAME, then shows the last LINES of its log
+# (all of it without LINES); stages it ran join the table of times.
 wait_for() {
     wait "${background[$1]}" || { tail -n 50 "build/$1.log"; echo "$1 failed"; exit 1; }
-    tail -n "$2" "build/$1.log"
+    if [ -n "${2-}" ]; then tail -n "$2" "build/$1.log"; else cat "build/$1.log"; fi
+    [ ! -f "build/$1.stages" ] || mapfile -t -O "${#stages[@]}" stages <"build/$1.stages"
 }
 # Runs a command in the background that yields to every stage: its session
 # is a scheduling group of its own (autogroup), which nice alone does not
@@ -72,6 +74,19 @@ build_and_test() {
 # at the end.
 minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 stages=()
+# Runs the stages of the function NAME beside the main line, in a process
+# group of its own, logging into build/NAME.log.
+beside() {
+    local name=$1
+    set -m
+    (
+        stages=()
+        "$name"
+        printf '%s\n' "${stages[@]/#/beside: }" >"build/$name.stages"
+    ) >"build/$name.log" 2>&1 &
+    background[$name]=$!
+    set +m
+}
 stage() {
     local started=$SECONDS
     "$@"
@@ -88,6 +103,16 @@ cache_counters() {
 }
 read -r hits_before misses_before < <(cache_counters)
 
+# The release's second build, from a clone elsewhere and without the
+# compiler cache, takes the time the stages leave idle from the start, once
+# the caches above are built (it must not build them itself, yielding); it
+# is compared with the first at the end.
+if $release; then
+    yielding second-release bash -c 'for build; do tail --pid="$build" -f /dev/null; done
+        exec tests/package/reproducible.sh build build/second-release' \
+        caches "${background[build-wasm-libs]}" "${background[build-qt-windows]}"
+fi
+
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
 stage fuzz/run.sh 5
 
@@ -100,20 +125,24 @@ stage tests/cross/run.sh
 stage build_and_test web
 stage wait_for build-qt-windows 2
 stage build_and_test windows-mingw
-# The release first, whose packages the package tests then try as they are;
-# then its second build from a clone elsewhere, beside the package tests,
-# which mostly wait on Wine, apt and qemu, to be compared with the first at
-# the end. Without a release, the package tests build their own packages.
+# The release first, whose packages the package tests then try as they are.
+# Without a release, the package tests build their own packages.
 if $release; then
     stage scripts/dist.sh
-    yielding second-release tests/package/reproducible.sh build build/second-release
     tried=build/dist
 fi
-stage tests/windows/installer.sh ${tried-}
+# The Windows packages under Wine beside the Debian packages, which mostly
+# wait on apt and qemu: each test starts an X server and a Wine prefix of
+# its own.
+windows_packages() {
+    stage tests/windows/installer.sh ${tried-}
+    if $release; then stage tests/package/signed_release.sh; fi
+}
+beside windows_packages
 stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
 stage tests/package/run.sh arm64 ${tried-}
+stage wait_for windows_packages
 if $release; then
-    stage tests/package/signed_release.sh
     stage wait_for second-release 0
     stage tests/package/reproducible.sh compare build/second-release
 fi
