@@ -18,10 +18,38 @@ function(headloss_record_links target)
     "${PROJECT_SOURCE_DIR}/cmake/record-links.sh ${CMAKE_CURRENT_BINARY_DIR}/${target}.links")
 endfunction()
 
-# NOTICE, a path in the package, covers every linked file under FOLDER.
+# NOTICE, a path in the package, covers every linked file under FOLDER. A
+# library whose licence asks for its source beside the programs (the LGPL)
+# is COPYLEFT, and names with SOURCE the Debian source package (.dsc) it was
+# built from, which a release carries (scripts/dist.sh).
 function(headloss_notice folder notice)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "COPYLEFT" "SOURCE" "")
   file(REAL_PATH "${folder}" folder)
-  set_property(GLOBAL APPEND PROPERTY HEADLOSS_NOTICES "${folder}\t${notice}")
+  set(source)
+  if(arg_COPYLEFT)
+    set(source "\t${arg_SOURCE}")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY HEADLOSS_NOTICES "${folder}\t${notice}${source}")
+endfunction()
+
+# The Debian source package NAME that a cache at PREFIX was built from, as
+# the cache keeps it (PREFIX/source): sets VAR to its .dsc and VAR_TEXT to
+# a sentence naming it. A library built elsewhere keeps none; the sentence
+# then says so, and a release refuses it.
+function(headloss_source_package prefix name var)
+  file(GLOB dsc ${prefix}/source/${name}_*.dsc)
+  list(LENGTH dsc count)
+  if(count EQUAL 1)
+    file(STRINGS ${dsc} version REGEX "^Version: ")
+    string(REPLACE "Version: " "" version "${version}")
+    get_filename_component(file ${dsc} NAME)
+    set(text "Debian's source package ${name} ${version}: ${file} and the files it names")
+  else()
+    set(dsc)
+    set(text "the source of the ${name} in ${prefix}, which kept none")
+  endif()
+  set(${var} "${dsc}" PARENT_SCOPE)
+  set(${var}_TEXT "${text}" PARENT_SCOPE)
 endfunction()
 
 # The table for the check, written once every notice has been claimed.

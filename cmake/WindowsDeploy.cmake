@@ -19,6 +19,11 @@ install(FILES /usr/share/doc/mingw-w64-x86-64-dev/copyright DESTINATION ${notice
         RENAME "MinGW-w64 runtime.txt")
 headloss_notice(/usr/lib/gcc/x86_64-w64-mingw32 "notices/GCC runtime.txt")
 headloss_notice(/usr/x86_64-w64-mingw32 "notices/MinGW-w64 runtime.txt")
+# Qt is linked statically: its source, as built, goes with each release,
+# and the README names it.
+if(TARGET pipe-head-loss)
+  headloss_source_package(${QT6_INSTALL_PREFIX} qt6-base qt_source)
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/data/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/README.txt DESTINATION ${CMAKE_INSTALL_BINDIR})
 
@@ -39,4 +44,4 @@ if(NOT EXISTS ${qt_notices}/Qt.txt)
                       "run scripts/build-qt-windows.sh again")
 endif()
 install(DIRECTORY ${qt_notices}/ DESTINATION ${notices})
-headloss_notice(${QT6_INSTALL_PREFIX} notices/Qt.txt)
+headloss_notice(${QT6_INSTALL_PREFIX} notices/Qt.txt COPYLEFT SOURCE "${qt_source}")

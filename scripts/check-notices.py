@@ -1,16 +1,23 @@
 #!/usr/bin/env python3
 """Fails a package that carries a file no notice in it covers.
 
-Usage: check-notices.py BUILD_FOLDER PACKAGE.zip
+Usage: check-notices.py BUILD_FOLDER PACKAGE.zip [SOURCES_FOLDER]
 
 The build folder holds the linkers' lists of every file taken into a program
 (*.links) and the table of which notice covers which folder (notices.tsv),
 both written by the build (cmake/Notices.cmake). Every linked file must lie
 in a folder that a notice covers, and that notice must be in the package
 (under its one top folder).
+
+With SOURCES_FOLDER, a release's: every linked library under a copyleft
+licence must name the Debian source package it was built from, whose .dsc
+and the files it names, each checked against the .dsc's SHA-256 sums, are
+copied into that folder.
 """
+import hashlib
 import os
 import re
+import shutil
 import sys
 import zipfile
 
@@ -41,9 +48,39 @@ def covering_notice(path, table):
     return best and best[1]
 
 
-def main(build, package):
+def source_files(dsc):
+    """The .dsc and the files it names, each with the SHA-256 it gives."""
+    with open(dsc, encoding="utf-8") as text:
+        sums = re.search(r"^Checksums-Sha256:\n((?: .*\n)+)", text.read(), re.M)
+    if not sums:
+        raise ValueError(f"{dsc} gives no SHA-256 sums")
+    folder = os.path.dirname(dsc)
+    named = [line.split() for line in sums.group(1).splitlines()]
+    return [(dsc, None)] + [(os.path.join(folder, name), digest) for digest, _, name in named]
+
+
+def convey_sources(sources, folder):
+    """Copies each source package into FOLDER; the errors, if any."""
+    errors = []
+    os.makedirs(folder, exist_ok=True)
+    for dsc in sorted(sources):
+        try:
+            for path, digest in source_files(dsc):
+                with open(path, "rb") as data:
+                    if digest and hashlib.sha256(data.read()).hexdigest() != digest:
+                        raise ValueError(f"{path} is not the file its .dsc names")
+                shutil.copyfile(path, os.path.join(folder, os.path.basename(path)))
+        except (OSError, ValueError) as error:
+            errors.append(f"the source of {os.path.basename(dsc)}: {error}")
+    return errors
+
+
+def main(build, package, sources_folder=None):
     with open(os.path.join(build, "notices.tsv"), encoding="utf-8") as tsv:
-        table = [tuple(line.rstrip("\n").split("\t")) for line in tsv if line.strip()]
+        rows = [line.rstrip("\n").split("\t") for line in tsv if line.strip()]
+    table = [(row[0], row[1]) for row in rows]
+    # The source package each copyleft notice names ("" when it names none).
+    copyleft = {row[1]: row[2] for row in rows if len(row) > 2}
     files = linked_files(build)
     if not files:
         sys.exit(f"{build}: no linker's list of its files (*.links): build it first")
@@ -56,16 +93,26 @@ def main(build, package):
             errors.append(f"links {path}, which no notice covers")
         elif notice not in members:
             errors.append(f"links {path}, whose notice {notice} it lacks")
+    linked = {covering_notice(path, table) for path in files}
+    if sources_folder is not None:
+        for notice in sorted(linked & copyleft.keys()):
+            if not copyleft[notice]:
+                errors.append(f"links what {notice} covers, but names no source package of it")
+        sources = {copyleft[notice] for notice in linked & copyleft.keys() if copyleft[notice]}
+        errors += convey_sources(sources, sources_folder)
     for error in errors:
         print(f"{os.path.basename(package)}: {error}", file=sys.stderr)
     if errors:
         sys.exit(1)
-    notices = sorted({covering_notice(path, table) for path in files})
     print(f"ok   {os.path.basename(package)}: {len(files)} linked files, "
-          f"each covered by one of {', '.join(notices)}")
+          f"each covered by one of {', '.join(sorted(linked))}")
+    if sources_folder is not None:
+        conveyed = sorted(os.path.basename(dsc) for dsc in sources)
+        print(f"ok   {os.path.basename(package)}: the source of what it links under a copyleft "
+              f"licence in {sources_folder}: {', '.join(conveyed) or 'none linked'}")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         sys.exit(__doc__)
-    main(sys.argv[1], sys.argv[2])
+    main(*sys.argv[1:])

@@ -1,17 +1,24 @@
 #!/usr/bin/env bash
 # Makes a release of the checked-out commit: every package, each with its
 # package preset's workflow, into one folder with the source archive of the
-# commit and SHA256SUMS. Given a code-signing key, the Windows programs, the
-# uninstaller and the installer are signed (cmake/SignWindows.cmake).
+# commit, the source packages of the libraries linked statically into the
+# Windows programs and the page, a record of the build and SHA256SUMS. Given
+# a code-signing key, the Windows programs, the uninstaller and the
+# installer are signed (cmake/SignWindows.cmake); given an OpenPGP key,
+# SHA256SUMS is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# One order for everything sorted, whatever the builder's locale.
+export LC_ALL=C.UTF-8
 
 usage() {
     cat <<'EOF'
 Usage: scripts/dist.sh [--output FOLDER] [--from RELEASE] | --check
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
-the web page's ZIP, the source archive and SHA256SUMS.
+the web page's ZIP, the source archive, the Debian source packages of the
+libraries linked statically (sources/), the build record (.buildinfo: the
+commit and every tool's version) and SHA256SUMS.
 --from RELEASE  takes every file but the Windows installer and ZIP from
                 RELEASE, a release of the same commit made by this tree,
                 and packs only those two again: to sign a release already
@@ -25,6 +32,8 @@ Signing the Windows files (Authenticode, SHA-256), when the variables are set:
   HEADLOSS_SIGN_PKCS12         the code-signing certificate and key (PKCS#12)
   HEADLOSS_SIGN_PASSWORD_FILE  a file holding its password
   HEADLOSS_SIGN_TIMESTAMP_URL  a time-stamp server (optional)
+Signing SHA256SUMS (SHA256SUMS.asc, a detached OpenPGP signature):
+  HEADLOSS_SIGN_OPENPGP        the signing key's fingerprint, in gpg's keyring
 EOF
 }
 
@@ -57,6 +66,7 @@ changes=$(git status --porcelain)
 $changes"
 
 source scripts/install-deps.sh
+source scripts/build-cache.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
     "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
@@ -82,6 +92,38 @@ fi
 scripts/build-wasm-libs.sh
 scripts/build-qt-windows.sh
 
+# The packages whose files make the release's bytes, beside the caches':
+# the compilers, their libraries and binutils for amd64 and arm64, the build
+# tools, Qt and MPFR for both, and what makes the manual pages, the icons
+# and the packages.
+RECORDED_PACKAGES=(g++-12 gcc-12 cpp-12 libstdc++-12-dev libgcc-12-dev libc6-dev linux-libc-dev
+                   binutils binutils-x86-64-linux-gnu g++-12-aarch64-linux-gnu
+                   gcc-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross
+                   libstdc++-12-dev-arm64-cross cmake make ninja-build qt6-base-dev
+                   qt6-base-dev-tools libqt6core6 libqt6gui6 libqt6widgets6 libmpfr-dev libgmp-dev
+                   python3 python3.11 python3-pil help2man librsvg2-bin icoutils file dpkg dpkg-dev
+                   nsis zip advancecomp osslsigncode git gzip tar)
+
+# The record of the build, in the manner of Debian's .buildinfo: the commit,
+# its time, and the exact Debian version of every package whose files make
+# the release's bytes, with the caches' own (scripts/build-cache.sh).
+build_record() {
+    local cache
+    cache=$(build_cache_folder)
+    echo "Source: $name"
+    echo "Version: $version"
+    echo "Commit: $commit"
+    echo "Source-Date-Epoch: $SOURCE_DATE_EPOCH"
+    echo "Build-Architecture: $(dpkg --print-architecture)"
+    echo "Built-Source-Packages:"
+    sed -n 's/^Source: \(.*\)/\1/p; s/^Version: \(.*\)/ (= \1)/p' \
+        "$cache"/qt-windows/source/*.dsc "$cache"/wasm-libs/source/*.dsc | paste -d '' - - |
+        sed 's/^/ /'
+    echo "Installed-Build-Depends:"
+    { package_versions "${RECORDED_PACKAGES[@]}"; cat "$cache"/{qt-windows,wasm-libs}/tools.txt; } |
+        sort -u | sed 's/^\(\S*\) \(.*\)$/ \1 (= \2)/'
+}
+
 # Every time stamp in every package is the commit's.
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH
@@ -89,7 +131,8 @@ export SOURCE_DATE_EPOCH
 name=pipe-head-loss
 commit=$(git rev-parse HEAD)
 windows=("$name-$version"-win64.exe "$name-$version"-win64.zip)
-others=("${name}_${version}"_amd64.deb "${name}_${version}"_arm64.deb "$name-$version"-web.zip)
+others=("${name}_${version}"_amd64.deb "${name}_${version}"_arm64.deb "$name-$version"-web.zip
+        "$name-$version".buildinfo sources)
 
 # Each package from a fresh configuration of its preset, so that nothing
 # set by hand in a build folder goes into a release; with --from, only the
@@ -122,20 +165,33 @@ rm -rf "$partial"
 mkdir -p "$partial"
 cp "${windows[@]/#/build/package-windows/}" "$partial"/
 if [ -n "$from" ]; then
-    cp "${others[@]/#/$from/}" "$partial"/
+    cp -r "${others[@]/#/$from/}" "$partial"/
 else
     cp build/package/"${others[0]}" build/package-arm64/"${others[1]}" \
        build/package-web/"${others[2]}" "$partial"/
+    build_record >"$partial/${others[3]}"
 fi
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$partial/$name-$version.tar.gz" HEAD
 
-# The packages that carry libraries in their programs carry their notices.
-scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip"
-scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip"
+# The packages that carry libraries in their programs carry their notices,
+# and the release the source of each copyleft one, as it was built.
+scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip" "$partial/sources"
+scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip" "$partial/sources"
 
-(cd "$partial" && sha256sum -- * >SHA256SUMS)
+(cd "$partial" && find . -type f -printf '%P\n' | sort | xargs -d '\n' sha256sum -- >"$partial.sums")
+mv "$partial.sums" "$partial/SHA256SUMS"
+if [ -n "${HEADLOSS_SIGN_OPENPGP:-}" ]; then
+    gpg --batch --quiet --local-user "$HEADLOSS_SIGN_OPENPGP" --armor --detach-sign \
+        --output "$partial/SHA256SUMS.asc" "$partial/SHA256SUMS" ||
+        refuse "gpg could not sign SHA256SUMS with $HEADLOSS_SIGN_OPENPGP"
+fi
 rm -rf "$output"
 mv "$partial" "$output"
 echo "dist: $name $version of $(git rev-parse --short HEAD) in $output:"
 sed 's/^/  /' "$output/SHA256SUMS"
+if [ -n "${HEADLOSS_SIGN_OPENPGP:-}" ]; then
+    echo "dist: SHA256SUMS signed by $HEADLOSS_SIGN_OPENPGP in SHA256SUMS.asc"
+else
+    echo "dist: unsigned: no OpenPGP key (HEADLOSS_SIGN_OPENPGP) signed SHA256SUMS"
+fi

@@ -65,9 +65,9 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei 
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 
 # Making a release (scripts/dist.sh): git to archive the commit, osslsigncode
-# to sign the Windows files, openssl to make the tests' throwaway signing
-# authority, unzip to read the packages back.
-RELEASE_PACKAGES=(git osslsigncode openssl unzip)
+# to sign the Windows files and gpg to sign SHA256SUMS, openssl to make the
+# tests' throwaway signing authority, unzip to read the packages back.
+RELEASE_PACKAGES=(git osslsigncode gpg openssl unzip)
 
 # Lets apt fetch Debian's source packages: a deb-src entry beside each of
 # Debian's own deb entries, once, in whichever form the machine keeps them:

@@ -2,17 +2,21 @@
 # Every file of a release is the same bytes however it is built: the release
 # in build/dist (tests/package/release.sh) is made again from a new clone of
 # its commit, in a folder of another path and depth, under another umask, in
-# another time zone and later, compiled anew without the compiler cache.
+# another locale and time zone and later, compiled anew without the compiler
+# cache, with GMP and MPFR for WebAssembly built anew into a cache of its
+# own (and with --long Qt for Windows too: the better part of an hour).
 # Each file must be byte for byte the same as the first build's; where one
 # is not, diffoscope shows what differs.
 #
-# Usage: tests/package/reproducible.sh [build FOLDER | compare FOLDER]
-# Without arguments, both: `build` makes the second release into FOLDER
+# Usage: tests/package/reproducible.sh [--long] [build FOLDER | compare FOLDER]
+# Without a command, both: `build` makes the second release into FOLDER
 # (outside this tree), `compare` compares it with build/dist, so that the
 # second build can run beside other work before the first is there.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
+source scripts/build-cache.sh
+ensure_locales
 ensure_packages "${TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 
 fail() {
@@ -20,6 +24,11 @@ fail() {
     exit 1
 }
 
+long=false
+if [ "${1-}" = --long ]; then
+    long=true
+    shift
+fi
 commit=$(git rev-parse HEAD)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -32,11 +41,17 @@ build_second() {
     git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
     git -C "$clone" checkout --quiet "$commit"
     [ "$(umask)" != 0077 ] || mask=022
+    # A cache folder of its own, where GMP and MPFR are built again; Qt for
+    # Windows is the first build's unless --long.
+    caches=$scratch/caches
+    mkdir -p "$caches/pipe-head-loss"
+    $long || ln -s "$(realpath "$(build_cache_folder)/qt-windows")" "$caches/pipe-head-loss/"
     (
         umask "$mask"
         cd "$clone"
         # Compiled again, not served by the compiler cache from the first.
-        CCACHE_DISABLE=1 TZ=Asia/Kolkata scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
+        env -u LC_ALL CCACHE_DISABLE=1 TZ=Asia/Kolkata LANG=de_DE.UTF-8 XDG_CACHE_HOME="$caches" \
+            scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
     ) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
 }
 

@@ -9,7 +9,8 @@
 # for byte, and the ZIP's other files and all times must be the unsigned
 # ZIP's. Each signature carries a time stamp from a time-stamp server of the
 # same authority, run here. The password must be in no file the release
-# leaves. Under Wine the signed installer installs silently, the signed
+# leaves. SHA256SUMS carries a detached OpenPGP signature by a throwaway key
+# that verifies, and fails on a changed file or a changed SHA256SUMS. Under Wine the signed installer installs silently, the signed
 # batch tool computes, the signed window starts, and the silent uninstaller
 # leaves no folder.
 set -euo pipefail
@@ -45,6 +46,7 @@ time_stamp_server=
 cleanup() {
     [ -z "$time_stamp_server" ] || kill "$time_stamp_server" 2>/dev/null || true
     [ -z "${WINEPREFIX-}" ] || end_wine
+    [ -z "${GNUPGHOME-}" ] || gpgconf --kill gpg-agent
     end_x_server
     rm -rf "$scratch"
 }
@@ -144,6 +146,20 @@ for _ in $(seq 100); do
 done
 [ -s "$scratch/time-stamp.port" ] || fail "the time-stamp server did not start"
 
+# A throwaway OpenPGP key for SHA256SUMS, in a keyring of the test's own;
+# its public half alone, as a user imports it, to verify with.
+export GNUPGHOME=$keys/gnupg
+(umask 077 && mkdir "$GNUPGHOME")
+quietly gpg --batch --passphrase '' --quick-gen-key "$app_name test <release@example.invalid>" \
+    ed25519 sign 1d
+openpgp_key=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10; exit }')
+quietly gpg --batch --export --output "$keys/release-key.gpg" "$openpgp_key"
+quietly gpg --batch --passphrase '' --quick-gen-key "Stranger <stranger@example.invalid>" ed25519 sign 1d
+stranger=$(gpg --batch --with-colons --list-secret-keys | awk -F: '/^fpr:/ { print $10 }' | tail -n 1)
+quietly gpg --batch --export --output "$keys/stranger-key.gpg" "$stranger"
+echo "ok   a throwaway OpenPGP key to sign SHA256SUMS with, and a stranger's"
+
+export HEADLOSS_SIGN_OPENPGP=$openpgp_key
 export HEADLOSS_SIGN_PKCS12=$keys/signer.p12
 export HEADLOSS_SIGN_PASSWORD_FILE=$keys/password
 export HEADLOSS_SIGN_TIMESTAMP_URL=http://127.0.0.1:$(cat "$scratch/time-stamp.port")
@@ -157,6 +173,23 @@ zip=$(echo "$release"/*-win64.zip)
     fail "the password is in the release's files or its log"
 echo "ok   signed $(basename "$installer") ($(stat -c %s "$installer") bytes) and" \
     "$(basename "$zip") ($(stat -c %s "$zip") bytes); the password in none of their files"
+
+# SHA256SUMS verifies against the release's public key, and against no
+# other; a changed file fails its sum, and a changed SHA256SUMS its signature.
+verify_sums() { gpgv --keyring "$1" "$2/SHA256SUMS.asc" "$2/SHA256SUMS" >/dev/null 2>&1; }
+verify_sums "$keys/release-key.gpg" "$release" || fail "SHA256SUMS.asc does not verify"
+(cd "$release" && sha256sum --check --quiet SHA256SUMS) || fail "the signed release is not whole"
+! verify_sums "$keys/stranger-key.gpg" "$release" || fail "SHA256SUMS.asc verifies with a stranger's key"
+tampered=$scratch/tampered
+cp -r "$release" "$tampered"
+deb=$(cd "$tampered" && echo *_amd64.deb)
+printf '\0' | dd of="$tampered/$deb" bs=1 seek=100 conv=notrunc status=none
+! (cd "$tampered" && sha256sum --check --quiet SHA256SUMS 2>/dev/null) || fail "a changed $deb passes SHA256SUMS"
+sed -i "s/^[0-9a-f]*  $deb\$/$(sha256sum "$tampered/$deb" | cut -d' ' -f1)  $deb/" "$tampered/SHA256SUMS"
+(cd "$tampered" && sha256sum --check --quiet SHA256SUMS) || fail "the changed SHA256SUMS is not the changed file's"
+! verify_sums "$keys/release-key.gpg" "$tampered" || fail "a changed SHA256SUMS passes its signature"
+echo "ok   SHA256SUMS.asc verifies with the release's key, not with a stranger's;" \
+    "a changed $deb fails SHA256SUMS, a SHA256SUMS changed to match fails the signature"
 
 # Signing changes the Windows pair and nothing else of the release: the
 # same files, the others the same bytes.
