@@ -83,7 +83,7 @@ beside() {
         stages=()
         "$name"
         printf '%s\n' "${stages[@]/#/beside: }" >"build/$name.stages"
-    ) >"build/$name.log" 2>&1 &
+    ) </dev/null >"build/$name.log" 2>&1 &
     background[$name]=$!
     set +m
 }
