@@ -131,17 +131,15 @@ if $release; then
     stage scripts/dist.sh
     tried=build/dist
 fi
-# The Windows packages under Wine beside the Debian packages, which mostly
-# wait on apt and qemu: each test starts an X server and a Wine prefix of
-# its own.
-windows_packages() {
-    stage tests/windows/installer.sh ${tried-}
-    if $release; then stage tests/package/signed_release.sh; fi
-}
-beside windows_packages
+# The Windows packages' longest test, under Wine, beside the others, which
+# mostly wait on apt, qemu and Wine: each test that runs Wine starts an X
+# server and a Wine prefix of its own.
+windows_installer() { stage tests/windows/installer.sh ${tried-}; }
+beside windows_installer
 stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
 stage tests/package/run.sh arm64 ${tried-}
-stage wait_for windows_packages
+if $release; then stage tests/package/signed_release.sh; fi
+stage wait_for windows_installer
 if $release; then
     stage wait_for second-release 0
     stage tests/package/reproducible.sh compare build/second-release
