@@ -108,7 +108,7 @@ RECORDED_PACKAGES=(g++-12 gcc-12 cpp-12 libstdc++-12-dev libgcc-12-dev libc6-dev
 # its time, and the exact Debian version of every package whose files make
 # the release's bytes, with the caches' own (scripts/build-cache.sh).
 build_record() {
-    local cache
+    local cache dsc
     cache=$(build_cache_folder)
     echo "Source: $name"
     echo "Version: $version"
@@ -116,9 +116,11 @@ build_record() {
     echo "Source-Date-Epoch: $SOURCE_DATE_EPOCH"
     echo "Build-Architecture: $(dpkg --print-architecture)"
     echo "Built-Source-Packages:"
-    sed -n 's/^Source: \(.*\)/\1/p; s/^Version: \(.*\)/ (= \1)/p' \
-        "$cache"/qt-windows/source/*.dsc "$cache"/wasm-libs/source/*.dsc | paste -d '' - - |
-        sed 's/^/ /'
+    # A signed .dsc's signature may carry a Version of its own, after the fields.
+    for dsc in "$cache"/{qt-windows,wasm-libs}/source/*.dsc; do
+        awk '/^Source: / && !s { s = $2 } /^Version: / && !v { v = $2 }
+             END { print " " s " (= " v ")" }' "$dsc"
+    done
     echo "Installed-Build-Depends:"
     { package_versions "${RECORDED_PACKAGES[@]}"; cat "$cache"/{qt-windows,wasm-libs}/tools.txt; } |
         sort -u | sed 's/^\(\S*\) \(.*\)$/ \1 (= \2)/'
