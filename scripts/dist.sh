@@ -181,7 +181,7 @@ git archive --format=tar.gz --prefix="$name-$version/" \
 scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip" "$partial/sources"
 scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip" "$partial/sources"
 
-(cd "$partial" && find . -type f -printf '%P\n' | sort | xargs -d '\n' sha256sum -- >"$partial.sums")
+(cd "$partial" && find . -type f -printf '%P\n' | sort | xargs -d '\n' sha256sum --) >"$partial.sums"
 mv "$partial.sums" "$partial/SHA256SUMS"
 if [ -n "${HEADLOSS_SIGN_OPENPGP:-}" ]; then
     gpg --batch --quiet --local-user "$HEADLOSS_SIGN_OPENPGP" --armor --detach-sign \
