@@ -183,8 +183,8 @@ verify_sums "$keys/release-key.gpg" "$release" || fail "SHA256SUMS.asc does not 
 tampered=$scratch/tampered
 cp -r "$release" "$tampered"
 deb=$(cd "$tampered" && echo *_amd64.deb)
-printf '\0' | dd of="$tampered/$deb" bs=1 seek=100 conv=notrunc status=none
-! (cd "$tampered" && sha256sum --check --quiet SHA256SUMS 2>/dev/null) || fail "a changed $deb passes SHA256SUMS"
+printf '\0' >>"$tampered/$deb"
+! (cd "$tampered" && sha256sum --check --quiet SHA256SUMS >/dev/null 2>&1) || fail "a changed $deb passes SHA256SUMS"
 sed -i "s/^[0-9a-f]*  $deb\$/$(sha256sum "$tampered/$deb" | cut -d' ' -f1)  $deb/" "$tampered/SHA256SUMS"
 (cd "$tampered" && sha256sum --check --quiet SHA256SUMS) || fail "the changed SHA256SUMS is not the changed file's"
 ! verify_sums "$keys/release-key.gpg" "$tampered" || fail "a changed SHA256SUMS passes its signature"
