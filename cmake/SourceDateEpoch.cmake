@@ -32,6 +32,12 @@ if(HEADLOSS_SOURCE_DATE_EPOCH)
                "${CMAKE_COMMAND} -E env SOURCE_DATE_EPOCH=${HEADLOSS_SOURCE_DATE_EPOCH}")
 endif()
 
+# The time as a file that changes only with it, for what embeds the time to
+# depend on: the Makefile generator runs a command again only when a file it
+# depends on is newer, not when its command changes, as Ninja does.
+set(HEADLOSS_SOURCE_DATE_EPOCH_FILE ${PROJECT_BINARY_DIR}/source-date-epoch)
+file(CONFIGURE OUTPUT ${HEADLOSS_SOURCE_DATE_EPOCH_FILE} CONTENT "${HEADLOSS_SOURCE_DATE_EPOCH}\n")
+
 # MinGW's strip writes the time it runs into each Windows program's header
 # unless SOURCE_DATE_EPOCH gives one: every installation runs with the
 # build's time, `cmake --install --strip` as CPack. Set before any other
