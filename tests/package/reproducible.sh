@@ -15,7 +15,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
-source scripts/build-cache.sh
 ensure_locales
 ensure_packages "${TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 
@@ -42,10 +41,11 @@ build_second() {
     git -C "$clone" checkout --quiet "$commit"
     [ "$(umask)" != 0077 ] || mask=022
     # A cache folder of its own, where GMP and MPFR are built again; Qt for
-    # Windows is the first build's unless --long.
+    # Windows is the first build's (built first where it is missing) unless
+    # --long.
     caches=$scratch/caches
     mkdir -p "$caches/pipe-head-loss"
-    $long || ln -s "$(realpath "$(build_cache_folder)/qt-windows")" "$caches/pipe-head-loss/"
+    $long || ln -s "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
     (
         umask "$mask"
         cd "$clone"
