@@ -193,6 +193,7 @@ export function startBatchView(decimalMark, formStart) {
                 progress.value = data.progress;
                 return;
             }
+            if (data.version) view.dataset.workerVersion = data.version;
             if (!finished(data, name, started)) return;
             if (data.results) {
                 offer(data.results, name);

@@ -12,6 +12,8 @@ import loadCalculator from "./headloss-page.js";
 const DEVICES = 240;
 const FOLDER = "/input";
 const PIECE = 1 << 20;
+// The version this worker and its module came with, from their folder.
+const VERSION = new URL(".", import.meta.url).pathname.split("/").at(-2);
 
 function makeDevice(FS, path, number, operations) {
     const device = FS.makedev(DEVICES, number);
@@ -132,7 +134,8 @@ self.onmessage = async ({data: {file, options, resultName}}) => {
         output.flush();
         const results = store.finish();
         if (failed.read) throw new FS.ErrnoError(29);
-        self.postMessage({status, stored: store.stored, results, message: forThePage(messages)});
+        self.postMessage({status, stored: store.stored, results, message: forThePage(messages),
+                          version: VERSION});
     } catch (error) {
         const unreadable = module && error instanceof module.FS.ErrnoError;
         const reason = unreadable ? "it could not be read" : String(error?.message ?? error);

@@ -163,7 +163,7 @@ function loadDesign(url) {
 
 // Builds the form into the container and returns its components by name and
 // the names in tab order.
-export async function buildForm(container, url = "form1.ui") {
+export async function buildForm(container, url = new URL("form1.ui", import.meta.url).href) {
     const design = await loadDesign(url);
 
     const form = design.querySelector("ui > widget");

@@ -6,7 +6,7 @@ import {buildForm} from "./form_design.js";
 import {calculate, reloadDecimalMark, startCalculator} from "./calculator.js";
 import {showError} from "./error_box.js";
 import {startBatchView} from "./batch_view.js";
-import {scriptURL} from "./script_urls.js";
+import {PAGE_VERSION, scriptURL} from "./script_urls.js";
 
 // Every error that escapes a handler ends in the error box, as in the window.
 window.addEventListener("error", (event) => showError(String(event.error?.message ?? event.message)));
@@ -39,35 +39,63 @@ window.addEventListener("beforeunload", (event) => {
     event.returnValue = "";
 });
 
-// The page's own files stay in the browser for use offline. When a new
-// version of them is ready, a line under the form says so, with a button
-// that loads it; otherwise it comes at the next visit.
+// The page's own files stay in the browser for use offline. The line under
+// the form says when a new version of them is ready, with a button that
+// loads it (otherwise it comes at the next visit), and says so when a
+// version could not be kept.
 async function keepOffline() {
-    const registration = await navigator.serviceWorker.register(scriptURL("service-worker.js"));
-    const notice = document.getElementById("UpdateNotice");
-    let asked = false;
-    const offer = (waiting) => {
-        notice.hidden = false;
-        document.getElementById("UpdateNow").onclick = () => {
-            asked = true;
-            waiting.postMessage("use the new version");
-        };
+    const {serviceWorker} = navigator;
+    const registration = await serviceWorker.register(scriptURL("service-worker.js"));
+    const notice = document.getElementById("UpdateText");
+    const useNow = document.getElementById("UpdateNow");
+    const say = (text, offer) => {
+        notice.textContent = text;
+        useNow.hidden = !offer;
     };
-    // A version being installed, found before this page asked or after.
-    const watch = (installing) => installing?.addEventListener("statechange", () => {
-        if (installing.state === "installed" && navigator.serviceWorker.controller)
-            offer(installing);
+    const ready = () => say("A new version of this page is ready.", true);
+    let asked = false;
+    // Another tab may have taken the new version already: then this one
+    // only needs loading anew.
+    useNow.addEventListener("click", () => {
+        asked = true;
+        if (registration.waiting) registration.waiting.postMessage("use the new version");
+        else location.reload();
     });
-    if (registration.waiting && navigator.serviceWorker.controller) offer(registration.waiting);
+    const watch = (installing) => installing?.addEventListener("statechange", () => {
+        if (installing.state === "installed" && serviceWorker.controller) ready();
+    });
+    if (registration.waiting && serviceWorker.controller) ready();
     watch(registration.installing);
     registration.addEventListener("updatefound", () => watch(registration.installing));
-    navigator.serviceWorker.addEventListener("controllerchange", () => {
+    let controlled = serviceWorker.controller !== null;
+    serviceWorker.addEventListener("controllerchange", () => {
         if (asked) location.reload();
+        else if (controlled) ready();
+        controlled = true;
     });
+    serviceWorker.addEventListener("message", ({data}) => {
+        if (data?.type !== "version not kept") return;
+        say(data.first ? `This page could not be kept for use offline: ${data.reason}.`
+                       : `The new version of this page could not be installed: ${data.reason}.`,
+            false);
+    });
+    serviceWorker.startMessages();
+    // The service worker keeps this page's version while the page is open.
+    const announce = async () =>
+        (await serviceWorker.ready).active?.postMessage({runs: PAGE_VERSION});
+    window.addEventListener("pageshow", (event) => { if (event.persisted) announce(); });
+    await announce();
+    // A returning visit asks the server for a new version at once (the
+    // browser on its own may wait); offline, it has the one it runs.
+    if (serviceWorker.controller) registration.update().catch(() => {});
 }
 
 if ("serviceWorker" in navigator) {
-    keepOffline().catch((error) => console.warn("Working online only: " + error.message));
+    const register = () => keepOffline().catch((error) =>
+        console.warn("Working online only: " + error.message));
+    // After the page has loaded, so that it never competes with it.
+    if (document.readyState === "complete") register();
+    else window.addEventListener("load", register, {once: true});
 }
 
 async function start() {
@@ -79,6 +107,7 @@ async function start() {
     const batchView = startBatchView(decimalMark, tabOrder[0]);
     window.addEventListener("languagechange", () => batchView.followDecimalMark(reloadDecimalMark()));
     components.Edit1.focus();
+    document.documentElement.dataset.version = PAGE_VERSION;
 }
 
 start().catch((error) => showError("The calculator could not start: " + error.message));

@@ -25,7 +25,7 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, poll  # noqa: E402
-from web_session import Page, Site, accessible, run_test, start_browser  # noqa: E402
+from web_session import Page, Site, accessible, run_test, start_browser, version_folder  # noqa: E402
 
 SITE = sys.argv[1]
 TOOL = sys.argv[2:]
@@ -199,7 +199,7 @@ def check_worker_missing(folder):
     """A worker that cannot load: the page's folder without it."""
     broken = os.path.join(folder, "broken")
     shutil.copytree(SITE, broken)
-    os.remove(os.path.join(broken, "batch_worker.js"))
+    os.remove(os.path.join(broken, version_folder(SITE), "batch_worker.js"))
     site = Site(broken)
     driver = start_browser(tempfile.mkdtemp(dir=folder), tempfile.mkdtemp(dir=folder), "en-US")
     try:

@@ -24,7 +24,8 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, poll  # noqa: E402
-from web_session import Page, SHIFT_TAB, Site, accessible, read_headers, run_test, start_browser  # noqa: E402
+from web_session import (Page, SHIFT_TAB, Site, accessible, read_headers, run_test,  # noqa: E402
+                         start_browser, version_folder)
 
 SITE = sys.argv[1]
 
@@ -207,8 +208,10 @@ def check_headers(site):
         check("the policy has %s" % directive, directive in policy, True)
     check("no guessing of types", wanted.get("X-Content-Type-Options"), "nosniff")
     check("a referrer policy", "Referrer-Policy" in wanted, True)
-    for path in ("/", "/index.html", "/service-worker.js", "/main.js", "/batch_worker.js",
-                 "/headloss-page.wasm", "/form1.ui"):
+    files = "/" + version_folder(SITE)
+    for path in ("/", "/index.html", "/service-worker.js", "/manifest.webmanifest",
+                 files + "/main.js", files + "/batch_worker.js",
+                 files + "/headloss-page.wasm", files + "/form1.ui"):
         with urllib.request.urlopen(site.url + path[1:]) as response:
             sent = {name: response.headers.get(name) for name, _ in site.headers_for(path)}
         if sent != dict(site.headers_for(path)):

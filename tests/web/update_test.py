@@ -1,82 +1,103 @@
 #!/usr/bin/python3
-"""A new build served over an open page, in Debian's Chromium, headless.
+"""Two new builds served over open pages, in Debian's Chromium, headless.
 
-The first build is served and opened; then a second build that differs is
-served in its place, and the page reloaded. The page says in one line that
-a new version is ready; until the user takes it, the page and its file view
-compute with the first build's files; "Use it now" loads the second build,
-and the first build's files are dropped; with the server gone after that,
-the page still loads and computes. Every file the server sends after the
-first visit goes to the service worker's check of a new version, past the
-HTTP cache: the page and its workers only ever get the files of one build,
-from its cache.
+The first build is served and opened in a tab that is never reloaded until
+the end. A second build is served; a second tab opens, both tabs say that
+a new version is ready, and the second takes it with "Use it now". Then a
+third build is served, a third tab takes it, and the first tab's "Use it
+now" loads it though another tab took it first. Until then each tab and
+the file view's worker it starts run their own build's files only, each
+from its version's folder; the versions no tab runs are dropped; with the
+server gone, the page still loads and computes. Every file the server sends
+after the first visit goes to the service worker's check of a new version,
+past the HTTP cache.
 
-Usage: update_test.py SITE TOOL...
+Usage: update_test.py SITE STAGE LAY_OUT_SITE TOOL...
 """
 
-import hashlib
 import os
-import re
 import shutil
 import subprocess
 import sys
 import tempfile
 
+from selenium.common.exceptions import NoAlertPresentException
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
-from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import Page, Site, run_test, start_browser  # noqa: E402
+from desktop import check, check_settled, poll  # noqa: E402
+from web_session import Page, Site, run_test, start_browser, version_folder  # noqa: E402
 
-SITE = sys.argv[1]
-TOOL = sys.argv[2:]
-# What the second build changes: a comment in the design file and one in the
-# file view's worker.
-CHANGED = {"form1.ui": "\n<!-- the second build -->\n",
-           "batch_worker.js": "\n// the second build\n"}
+SITE, STAGE, LAY_OUT_SITE = sys.argv[1:4]
+TOOL = sys.argv[4:]
 
 
-def second_build(folder):
-    """A copy of the build with CHANGED appended, and its service worker's
-    digests and version made anew, as the build makes them."""
-    shutil.copytree(SITE, folder)
-    worker_path = os.path.join(folder, "service-worker.js")
-    with open(worker_path) as file:
-        worker = file.read()
-    for name, text in CHANGED.items():
-        with open(os.path.join(folder, name), "a") as file:
-            file.write(text)
-    digests = ""
-    for name in re.findall(r'"\./([^"]+)": "[0-9a-f]{64}"', worker):
-        with open(os.path.join(folder, name), "rb") as file:
-            digest = hashlib.sha256(file.read()).hexdigest()
-        worker = re.sub(r'("\./%s": ")[0-9a-f]{64}' % re.escape(name), r"\g<1>" + digest, worker)
-        digests += "%s %s\n" % (digest, name)
-    version = hashlib.sha256(digests.encode()).hexdigest()[:16]
-    worker, count = re.subn(r'"pipe-head-loss-[0-9a-f]{16}"', '"pipe-head-loss-%s"' % version,
-                            worker)
-    if count != 1:
-        raise Failure("the service worker's version: %d places" % count)
-    with open(worker_path, "w") as file:
-        file.write(worker)
-    return version
+def new_build(folder, number):
+    """The build's files with a line of their own appended to the design and
+    to the file view's worker, laid out by the build's own script: (its
+    folder, its version)."""
+    stage = os.path.join(folder, "files-%d" % number)
+    shutil.copytree(STAGE, stage)
+    for name, comment in (("form1.ui", "\n<!-- build %d -->\n"), ("batch_worker.js", "\n// build %d\n")):
+        with open(os.path.join(stage, name), "a") as file:
+            file.write(comment % number)
+    site = os.path.join(folder, "site-%d" % number)
+    subprocess.run(["cmake", "-DSTAGE=" + stage, "-DSITE=" + site, "-P", LAY_OUT_SITE], check=True)
+    return site, version_folder(site)[2:]
 
 
 def tool(*arguments):
     return subprocess.run([*TOOL, *arguments], capture_output=True, timeout=120).stdout
 
 
-def design_text(page):
-    """form1.ui as the page gets it now."""
-    return page.driver.execute_async_script("""
-        const done = arguments[arguments.length - 1];
-        fetch('form1.ui').then((r) => r.text()).then(done, (e) => done(String(e)));""")
-
-
 def versions_kept(page):
     return page.driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
         caches.keys().then((names) => done(names.filter(
-            (name) => /^pipe-head-loss-[0-9a-f]{16}$/.test(name)).sort()));""")
+            (name) => /^pipe-head-loss-[0-9a-f]{16}$/.test(name)).map(
+            (name) => name.slice(15)).sort()));""")
+
+
+def notice(page):
+    return page.element("UpdateNotice").text
+
+
+def update_state(page):
+    """What a failed wait shows: the notice, and the service workers'
+    states (installing, waiting, active)."""
+    return notice(page), page.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        navigator.serviceWorker.getRegistration().then((r) => done(
+            [r?.installing?.state, r?.waiting?.state, r?.active?.state]));""")
+
+
+def files_loaded(page):
+    """The version folders of every file this page has loaded."""
+    return sorted(set(page.script("""
+        return performance.getEntriesByType("resource").map((entry) => entry.name)
+            .filter((name) => name.includes("/v/")).map((name) => name.split("/v/")[1].slice(0, 16));""")))
+
+
+def use_it_now(page):
+    """Clicks "Use it now" and answers the page's question about leaving
+    after a calculation; returns once the page has loaded anew."""
+    page.script("window.loadedBefore = true")
+    page.element("UpdateNow").click()
+    try:
+        page.driver.switch_to.alert.accept()
+    except NoAlertPresentException:
+        pass
+    poll("the page loaded anew", lambda: page.script(
+        "return window.loadedBefore === undefined"), timeout=30)
+    page.wait_for_form()
+
+
+def check_runs(page, name, version):
+    """The page, its files and the file view's worker all of one version."""
+    check("%s: the page's version" % name, page.script("return document.documentElement.dataset.version"),
+          version)
+    check("%s: the folders of its files" % name, files_loaded(page), [version])
+    check("%s: the file view's worker" % name,
+          page.element("BatchView").get_attribute("data-worker-version"), version)
 
 
 def compute(page, expected):
@@ -101,10 +122,10 @@ def compute_file(page, folder, downloads, name):
 
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        with open(os.path.join(SITE, "form1.ui")) as file:
-            first_design = file.read()
-        second = os.path.join(folder, "second")
-        second_build(second)
+        first = version_folder(SITE)[2:]
+        second_site, second = new_build(folder, 2)
+        third_site, third = new_build(folder, 3)
+        check("three versions", len({first, second, third}), 3)
         expected = subprocess.run([*TOOL, "--decimal-mark", "."], input=b"100\t100\t1000\n",
                                   capture_output=True, timeout=120).stdout.decode().strip()
         site = Site(SITE)
@@ -115,64 +136,83 @@ def main():
             page.open(site.url)
             poll("the service worker in control",
                  lambda: page.script("return navigator.serviceWorker.controller !== null"))
-            check("no notice at first", page.element("UpdateNotice").is_displayed(), False)
-            first_versions = versions_kept(page)
-            check("one version kept", len(first_versions), 1)
+            check("no notice at first", notice(page), "")
+            check("one version kept", versions_kept(page), [first])
+            tab_one = driver.current_window_handle
 
-            site.serve(second)
+            # The second build, first with a file that is not its own: the
+            # page says the version could not be installed; once the server
+            # sends the right file, only what was not kept yet is fetched.
+            broken = os.path.join(folder, "broken")
+            shutil.copytree(second_site, broken)
+            design = "v/%s/form1.ui" % second
+            with open(os.path.join(broken, design), "a") as file:
+                file.write(" ")
+            site.serve(broken)
+            driver.switch_to.new_window("tab")
+            page.open(site.url)
+            poll("the notice of a version that could not be installed",
+                 lambda: notice(page) == "The new version of this page could not be installed: "
+                 "./%s is not the file of this version." % design,
+                 timeout=60, seen=lambda: update_state(page))
+            site.serve(second_site)
             site.requests.clear()
             driver.refresh()
             page.wait_for_form()
-            poll("the new version's notice",
-                 lambda: page.element("UpdateNotice").is_displayed(), timeout=60)
-            check("the notice", page.element("UpdateNotice").text,
-                  "A new version of this page is ready. Use it now")
-            check("before it is taken, the page has the first build's files",
-                  design_text(page) == first_design, True)
-            check("both versions kept while the first is open", len(versions_kept(page)), 2)
+            poll("the new version's notice in the new tab",
+                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 timeout=60, seen=lambda: update_state(page))
+            check("both versions kept", versions_kept(page), sorted([first, second]))
+            fetched = [path for path, _ in site.requests if path.startswith("/v/")]
+            check("the second attempt fetched the design and what came after it",
+                  "/" + design in fetched and "/v/%s/style.css" % second not in fetched, True)
+            use_it_now(page)
+            tab_two = driver.current_window_handle
+            check("no notice after the update", notice(page), "")
+            compute_file(page, folder, downloads, "second")
+            check_runs(page, "the second tab", second)
+
+            # The first tab, never reloaded, still runs the first build only.
+            driver.switch_to.window(tab_one)
+            poll("the notice in the first tab",
+                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 timeout=30, seen=lambda: update_state(page))
             compute(page, expected)
             compute_file(page, folder, downloads, "first")
-            check("the page still on the first build", design_text(page) == first_design,
-                  True)
+            check_runs(page, "the first tab, after the second build", first)
 
-            # A second tab takes the new version; the first keeps its own.
-            first_tab = driver.current_window_handle
+            # The third build, taken by a third tab; the first tab's button
+            # loads it though the third took it first.
+            site.serve(third_site)
+            site.requests.clear()
             driver.switch_to.new_window("tab")
             page.open(site.url)
-            poll("the notice in the second tab",
-                 lambda: page.element("UpdateNotice").is_displayed(), timeout=30)
-            page.script("window.firstDocument = true")
-            page.element("UpdateNow").click()
-            poll("the page loaded anew", lambda: page.script(
-                "return window.firstDocument === undefined"), timeout=30)
-            page.wait_for_form()
-            check("the second build's page", design_text(page).endswith(CHANGED["form1.ui"]),
-                  True)
-            check("no notice after the update", page.element("UpdateNotice").is_displayed(),
-                  False)
-            second_tab = driver.current_window_handle
-            driver.switch_to.window(first_tab)
-            check("the first tab still has the first build's files",
-                  design_text(page) == first_design, True)
-            check("both versions kept while the first tab is open",
-                  len(versions_kept(page)), 2)
-            compute_file(page, folder, downloads, "first-tab")
-            check("the first tab still on the first build", design_text(page) == first_design,
-                  True)
+            poll("the third version's notice",
+                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 timeout=60, seen=lambda: update_state(page))
+            use_it_now(page)
+            tab_three = driver.current_window_handle
+            driver.switch_to.window(tab_two)
+            check_runs(page, "the second tab, after the third build", second)
+            driver.switch_to.window(tab_one)
+            check_runs(page, "the first tab, after the third build", first)
+            check("the versions the open tabs run kept", versions_kept(page),
+                  sorted([first, second, third]))
+            use_it_now(page)
+            compute_file(page, folder, downloads, "first-tab-third")
+            check_runs(page, "the first tab, loaded anew", third)
+            driver.switch_to.window(tab_two)
             driver.close()
-            driver.switch_to.window(second_tab)
+            driver.switch_to.window(tab_three)
 
             def reloaded_versions():
                 # The versions are sorted out as a page is loaded.
                 driver.refresh()
                 page.wait_for_form()
                 return versions_kept(page)
-            poll("the first version dropped once no page runs it (the page reloaded)",
-                 lambda: len(reloaded_versions()) == 1, timeout=40,
+            poll("the older versions dropped once no page runs them (the page reloaded)",
+                 lambda: reloaded_versions() == [third], timeout=40,
                  seen=lambda: versions_kept(page))
-            check("only the second version kept", versions_kept(page) != first_versions, True)
-            compute(page, expected)
-            compute_file(page, folder, downloads, "second")
             fetched = [path for path, cache in site.requests
                        if cache != "no-cache" and not path.startswith("/service-worker.js")]
             check("files sent but to the service worker's check, past the HTTP cache",
@@ -181,8 +221,8 @@ def main():
             site.stop()
             driver.refresh()
             page.wait_for_form()
-            check("offline after the update, the second build",
-                  design_text(page).endswith(CHANGED["form1.ui"]), True)
+            check("offline after the updates, the third build",
+                  page.script("return document.documentElement.dataset.version"), third)
             compute(page, expected)
             check("errors in the browser's console", page.console_errors(), [])
         finally:

@@ -45,6 +45,12 @@ def read_headers(folder):
     return rules
 
 
+def version_folder(folder):
+    """Where a build's own files are in its site folder: v/<version>."""
+    (version,) = os.listdir(os.path.join(folder, "v"))
+    return "v/" + version
+
+
 class Site:
     """The page's folder on 127.0.0.1, on a port it finds free, with the
     response headers its _headers file names, and nothing else added.
@@ -96,6 +102,10 @@ class Site:
             if self.path.split("?")[0] == "/_headers":
                 self.send_error(404)
                 return None
+            # Whole files only: the server's validator, a time in seconds,
+            # cannot tell apart two builds written within the same second
+            # (a browser would be told its old service worker is the new).
+            del self.headers["If-Modified-Since"]
             if self.site.redirect_index and self.path.split("?")[0] == "/index.html":
                 self.send_response(301)
                 self.send_header("Location", "/")
