@@ -28,7 +28,7 @@ echo "one calculation, WebAssembly under Node / x87: $(awk "BEGIN { printf \"%.2
     "($wasm ns / $x87 ns, medians of five)"
 
 site=build/web/site
-echo "the WebAssembly module: $(stat -c %s "$site/headloss-page.wasm") bytes"
+echo "the WebAssembly module: $(stat -c %s "$site"/v/*/headloss-page.wasm) bytes"
 # The bytes of every file of the page, each as the command gives it.
 total() {
     find "$site" -type f -printf '%P\n' | while read -r file; do "$@" <"$site/$file" | wc -c; done |
