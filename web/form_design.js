@@ -161,6 +161,21 @@ function loadDesign(url) {
     });
 }
 
+// A page narrower than the form (a phone, or a window zoomed to 200 %)
+// shows it whole, scaled down to the width left beside any scroll bar,
+// rather than cut or scrolled sideways. The scale is set in the next frame,
+// so that the scroll bar it may remove never makes the observer loop.
+function fitToWidth(container, width) {
+    let frame = 0;
+    new ResizeObserver(([body]) => {
+        const room = body.contentBoxSize[0].inlineSize;
+        cancelAnimationFrame(frame);
+        frame = requestAnimationFrame(() => {
+            container.style.zoom = room < width ? String(room / width) : "";
+        });
+    }).observe(document.body);
+}
+
 // Builds the form into the container and returns its components by name and
 // the names in tab order.
 export async function buildForm(container, url = new URL("form1.ui", import.meta.url).href) {
@@ -172,6 +187,7 @@ export async function buildForm(container, url = new URL("form1.ui", import.meta
     Object.assign(container.style, {
         width: `${width}px`, height: `${height}px`,
         fontSize: `${number(form, "characterHeight")}px`});
+    fitToWidth(container, width);
 
     const components = {};
     const coloured = [];
