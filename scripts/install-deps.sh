@@ -56,10 +56,13 @@ WINDOWS_TEST_PACKAGES=(wine64 xvfb xauth openbox xdotool x11-utils xclip fonts-w
 WEB_PACKAGES=(emscripten autoconf automake libtool dpkg-dev make cmake libmpfr-dev python3
               librsvg2-bin zip advancecomp)
 
-# Trying the page: Debian's Chromium driven through Selenium, with the
-# Chinese font; Pillow to cut its screenshot, brotli to measure the transfer
-# as a web server would compress it.
-WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei python3-pil brotli)
+# Trying the page: Debian's Chromium driven through Selenium, Firefox through
+# WebDriver BiDi over Debian's websocket client, WebKit (WebKitGTK's
+# MiniBrowser) through its WebDriver on an X server, with the Chinese font;
+# Pillow to cut its screenshot, brotli to measure the transfer as a web
+# server would compress it.
+WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei python3-pil brotli
+                   firefox-esr python3-websocket webkit2gtk-driver xvfb)
 # npm installs the audits' pinned packages (axe-core, Lighthouse) with
 # npm ci; a Node.js that ships its own npm needs no other.
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)

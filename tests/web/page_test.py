@@ -12,10 +12,12 @@ other suites share (tests/common/calculations.tsv): every text the page shows
 must be the table's and the one the batch tool writes for the same row, and
 the browser's console must stay free of errors. Every wait is a bounded poll.
 
-Usage: page_test.py [--screenshot PNG] SITE TOOL...
+Usage: page_test.py [--engine ENGINE] [--screenshot PNG] SITE TOOL...
 
 SITE is the page's folder; TOOL the command that runs the batch tool built
-from the same sources (such as node headloss.js).
+from the same sources (such as node headloss.js). ENGINE is chromium (the
+default), firefox or webkit; where an engine's driver cannot download, the
+results are read from the link the page offers.
 """
 
 import argparse
@@ -28,13 +30,14 @@ import tempfile
 from PIL import Image
 
 from selenium.webdriver.common.keys import Keys
-from selenium.webdriver.support.ui import Select
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, check_settled, poll  # noqa: E402
-from web_session import Page, SHIFT_TAB, Site, run_test, start_browser  # noqa: E402
+from engines import ENGINES, start_engine  # noqa: E402
+from web_session import Page, SHIFT_TAB, Site, run_test  # noqa: E402
 
 _arguments = argparse.ArgumentParser()
+_arguments.add_argument("--engine", choices=ENGINES, default="chromium")
 _arguments.add_argument("--screenshot")
 _arguments.add_argument("site")
 _arguments.add_argument("tool", nargs="+")
@@ -275,10 +278,13 @@ def check_file_view(page, folder, downloads):
     poll("the file view", lambda: page.element("BatchView").is_displayed())
     page.element("BatchFile").send_keys(table)
     check("the delimiter chosen for a .csv with decimal commas",
-          Select(page.element("BatchDelimiter")).first_selected_option.get_attribute("value"),
-          ";")
+          page.value("BatchDelimiter"), ";")
+    if OPTIONS.engine != "chromium":
+        page.keep_offered_files()
     page.element("BatchRun").click()
-    downloaded = page.download(page.results_link(), downloads, "pipes-results.csv")
+    link = page.results_link()
+    downloaded = (page.download(link, downloads, "pipes-results.csv")
+                  if OPTIONS.engine == "chromium" else page.offered_file(link))
     expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                     "--keep-input", table)
     check("the downloaded table is the batch tool's, byte for byte (%d bytes)"
@@ -301,7 +307,7 @@ def session(language, mark, folder, checks, redirect_index=False):
     site = Site(OPTIONS.site, redirect_index)
     profile = tempfile.mkdtemp(dir=folder)
     downloads = tempfile.mkdtemp(dir=folder)
-    driver = start_browser(profile, downloads, language)
+    driver = start_engine(OPTIONS.engine, profile, downloads, language)
     try:
         page = Page(driver)
         page.open(site.url)

@@ -3,11 +3,14 @@
 emulation with touch, 320 and 360 CSS pixels wide: the whole form is seen,
 no label or field overlaps another (their rectangles compared, the labels'
 by their text), nothing scrolls sideways, and the fields ask for a decimal
-keyboard. The same at 200 % zoom of a 640-pixel window.
+keyboard. The same at 200 % zoom of a 640-pixel window. In Firefox and
+WebKit, whose drivers emulate no phone, the same in a page 320 and 360
+pixels wide.
 
-Usage: phones_test.py SITE
+Usage: phones_test.py [--engine ENGINE] SITE
 """
 
+import argparse
 import os
 import sys
 import tempfile
@@ -15,9 +18,13 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import check, poll  # noqa: E402
-from web_session import Page, Site, run_test, start_browser  # noqa: E402
+from engines import ENGINES, set_viewport, start_engine  # noqa: E402
+from web_session import Page, Site, run_test  # noqa: E402
 
-SITE = sys.argv[1]
+_arguments = argparse.ArgumentParser()
+_arguments.add_argument("--engine", choices=ENGINES, default="chromium")
+_arguments.add_argument("site")
+OPTIONS = _arguments.parse_args()
 
 # The rectangle of each component as it is seen: a label's by its text
 # without its trailing spaces, a field's or a button's by its box.
@@ -60,30 +67,42 @@ def check_screen(page, what):
         "(f) => f.inputMode === 'decimal')"), True)
 
 
+def on_phones(driver, page, site):
+    for width in (320, 360):
+        driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": 640, "deviceScaleFactor": 2, "mobile": True})
+        driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
+        page.open(site.url)
+        check_screen(page, "%d px wide" % width)
+    driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+    driver.set_window_size(640, 700)
+    page.open(site.url)
+    # Zoom as the browser's own Ctrl and + does it: the page's CSS
+    # pixels twice the size.
+    driver.execute_cdp_cmd("Emulation.setPageScaleFactor", {"pageScaleFactor": 1})
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 320, "height": 350, "deviceScaleFactor": 2, "mobile": False})
+    poll("the zoomed page", lambda: page.script("return innerWidth") == 320)
+    check_screen(page, "200 % of 640 px")
+
+
+def in_narrow_pages(driver, page, site):
+    for width in (320, 360):
+        set_viewport(driver, width, 640)
+        page.open(site.url)
+        check("the page's width", page.script("return innerWidth"), width)
+        check_screen(page, "%d px wide" % width)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
-        site = Site(SITE)
-        driver = start_browser(tempfile.mkdtemp(dir=folder), tempfile.mkdtemp(dir=folder),
-                               "en-US")
+        site = Site(OPTIONS.site)
+        driver = start_engine(OPTIONS.engine, tempfile.mkdtemp(dir=folder),
+                              tempfile.mkdtemp(dir=folder), "en-US")
         try:
             page = Page(driver)
-            for width in (320, 360):
-                driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                    "width": width, "height": 640, "deviceScaleFactor": 2, "mobile": True})
-                driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True})
-                page.open(site.url)
-                check_screen(page, "%d px wide" % width)
-            driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
-            driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
-            driver.set_window_size(640, 700)
-            page.open(site.url)
-            # Zoom as the browser's own Ctrl and + does it: the page's CSS
-            # pixels twice the size.
-            driver.execute_cdp_cmd("Emulation.setPageScaleFactor", {"pageScaleFactor": 1})
-            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-                "width": 320, "height": 350, "deviceScaleFactor": 2, "mobile": False})
-            poll("the zoomed page", lambda: page.script("return innerWidth") == 320)
-            check_screen(page, "200 % of 640 px")
+            (on_phones if OPTIONS.engine == "chromium" else in_narrow_pages)(driver, page, site)
             check("errors in the browser's console", page.console_errors(), [])
         finally:
             driver.quit()

@@ -3,6 +3,7 @@ the page's folder asks for in its _headers file, Debian's Chromium through
 Selenium, and the page as a person meets it (real keys, what is focused,
 what a field holds)."""
 
+import base64
 import fnmatch
 import functools
 import http.server
@@ -177,6 +178,10 @@ class Page:
 
     def keys(self, *keys):
         """Presses the keys in turn; (modifier, key) holds the modifier down."""
+        if hasattr(self.driver, "press_keys"):
+            self.driver.press_keys([(key[1], key[0]) if isinstance(key, tuple) else (key, None)
+                                    for key in keys])
+            return
         chain = ActionChains(self.driver)
         for key in keys:
             if isinstance(key, tuple):
@@ -195,10 +200,26 @@ class Page:
         self.driver.get(url)
         self.wait_for_form()
 
+    # What the page reports as it goes where the driver keeps no console
+    # (WebKit's): failed loads, refused content and errors no handler took.
+    WATCH_ERRORS = """
+        if (window.pageErrors) return;
+        window.pageErrors = [];
+        addEventListener("error", (event) => pageErrors.push(
+            event.message || "failed to load " + (event.target.src || event.target.href)), true);
+        addEventListener("unhandledrejection", (event) => pageErrors.push(String(event.reason)));
+        document.addEventListener("securitypolicyviolation", (event) =>
+            pageErrors.push("refused by " + event.violatedDirective + ": " + event.blockedURI));"""
+
+    def watch_errors(self):
+        if self.driver.capabilities.get("browserName") == "MiniBrowser":
+            self.script(self.WATCH_ERRORS)
+
     def wait_for_form(self):
         poll("the form, with the keyboard in Edit1",
              lambda: self.script("return document.readyState === 'complete' && "
                                  "document.activeElement.id === 'Edit1'"))
+        self.watch_errors()
 
     def box_closed(self):
         return self.box() is None
@@ -234,7 +255,34 @@ class Page:
         with open(path, "rb") as file:
             return file.read()
 
+    def keep_offered_files(self):
+        """From now on, keeps each file the page offers for download, so
+        that offered_file can read it back where the driver cannot download
+        (the page's policy allows no fetch of a blob: address)."""
+        self.script("""
+            const offer = URL.createObjectURL;
+            window.offeredFiles = new Map();
+            URL.createObjectURL = (blob) => {
+                const address = offer(blob);
+                offeredFiles.set(address, blob);
+                return address;
+            };""")
+
+    def offered_file(self, link):
+        """The bytes of the file the link offers, as the page made it."""
+        encoded = self.driver.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const reader = new FileReader();
+            reader.onload = () => done(reader.result.split(",")[1]);
+            reader.onerror = () => done(null);
+            reader.readAsDataURL(offeredFiles.get(arguments[0]));""", link.get_attribute("href"))
+        if encoded is None:
+            raise Failure("the offered file could not be read")
+        return base64.b64decode(encoded)
+
     def console_errors(self):
+        if self.driver.capabilities.get("browserName") == "MiniBrowser":
+            return self.script("return window.pageErrors ?? ['the page was not watched']")
         return [entry["message"] for entry in self.driver.get_log("browser")
                 if entry["level"] == "SEVERE"]
 
