@@ -149,11 +149,11 @@ class Firefox:
         self.session("session.subscribe", {"events": ["log.entryAdded"]})
         # A tab of its own: the window Firefox starts with never has the
         # focus, and a key presses a button only in a document that has it.
+        self.switch_to = _SwitchTo(self)
         first = self.session("browsingContext.getTree", {})["contexts"][0]["context"]
-        self.context = self.session("browsingContext.create", {"type": "tab"})["context"]
+        self.switch_to.new_window("tab")
         self.session("browsingContext.close", {"context": first})
         self.set_viewport(*size)
-        self.switch_to = _SwitchTo(self)
 
     def session(self, method, params):
         number = next(self.ids)
@@ -179,6 +179,14 @@ class Firefox:
     def set_viewport(self, width, height):
         self.session("browsingContext.setViewport", {
             "context": self.context, "viewport": {"width": width, "height": height}})
+
+    @property
+    def current_window_handle(self):
+        return self.context
+
+    def close(self):
+        self.session("browsingContext.close", {"context": self.context})
+        self.context = None
 
     @property
     def title(self):
@@ -251,6 +259,15 @@ class _SwitchTo:
     @property
     def alert(self):
         raise NoAlertPresentException("Firefox answers the page's prompts itself")
+
+    def new_window(self, kind):
+        """A new tab (or window), which takes the keyboard."""
+        self.browser.context = self.browser.session(
+            "browsingContext.create", {"type": kind})["context"]
+
+    def window(self, handle):
+        self.browser.context = handle
+        self.browser.session("browsingContext.activate", {"context": handle})
 
 
 class _Element:

@@ -279,12 +279,8 @@ def check_file_view(page, folder, downloads):
     page.element("BatchFile").send_keys(table)
     check("the delimiter chosen for a .csv with decimal commas",
           page.value("BatchDelimiter"), ";")
-    if OPTIONS.engine != "chromium":
-        page.keep_offered_files()
     page.element("BatchRun").click()
-    link = page.results_link()
-    downloaded = (page.download(link, downloads, "pipes-results.csv")
-                  if OPTIONS.engine == "chromium" else page.offered_file(link))
+    downloaded = page.results_file(downloads, "pipes-results.csv")
     expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                     "--keep-input", table)
     check("the downloaded table is the batch tool's, byte for byte (%d bytes)"

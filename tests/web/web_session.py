@@ -214,11 +214,19 @@ class Page:
     def watch_errors(self):
         if self.driver.capabilities.get("browserName") == "MiniBrowser":
             self.script(self.WATCH_ERRORS)
+        if not self.downloads():
+            self.keep_offered_files()
+
+    def downloads(self):
+        """Whether the driver lets a test download as a person does."""
+        return self.driver.capabilities.get("browserName") == "chrome"
 
     def wait_for_form(self):
         poll("the form, with the keyboard in Edit1",
              lambda: self.script("return document.readyState === 'complete' && "
-                                 "document.activeElement.id === 'Edit1'"))
+                                 "document.activeElement.id === 'Edit1'"),
+             seen=lambda: self.script("return [location.href, document.readyState, "
+                                      "document.activeElement?.id]"))
         self.watch_errors()
 
     def box_closed(self):
@@ -255,11 +263,19 @@ class Page:
         with open(path, "rb") as file:
             return file.read()
 
+    def results_file(self, folder, name):
+        """The bytes of the results the file view offers once its run is
+        done: downloaded into folder as name, or where the driver cannot
+        download, read from the link."""
+        link = self.results_link()
+        return self.download(link, folder, name) if self.downloads() else self.offered_file(link)
+
     def keep_offered_files(self):
         """From now on, keeps each file the page offers for download, so
         that offered_file can read it back where the driver cannot download
         (the page's policy allows no fetch of a blob: address)."""
         self.script("""
+            if (window.offeredFiles) return;
             const offer = URL.createObjectURL;
             window.offeredFiles = new Map();
             URL.createObjectURL = (blob) => {
