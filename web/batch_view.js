@@ -25,15 +25,58 @@ function resultName(file) {
     return `${stem}-results.${csv ? "csv" : "tsv"}`;
 }
 
-// The results of the last run in the browser's private storage, if any.
+// The results of a run go to the browser's private storage under a name of
+// their own, held by a Web Lock for as long as this page may offer them:
+// results no open page holds are left over (a page closed during a run)
+// and go when the view starts.
 const storage = () => navigator.storage?.getDirectory?.() ?? Promise.reject(new Error("none"));
-let storedName = null;
+const RESULTS = "results-";
+const newResultName = () => RESULTS + [...crypto.getRandomValues(new Uint8Array(16))]
+    .map((byte) => byte.toString(16).padStart(2, "0")).join("");
+let stored = null;
 
-async function forgetStored() {
-    if (!storedName) return;
-    const name = storedName;
-    storedName = null;
-    await storage().then((root) => root.removeEntry(name)).catch(() => {});
+function holdStored(name) {
+    const held = {name, dropped: false, release: () => {}};
+    stored = held;
+    navigator.locks?.request(name, () => (held.dropped ? undefined :
+        new Promise((resolve) => { held.release = resolve; })));
+}
+
+// A worker just ended may still hold the file open for a moment.
+async function remove(name) {
+    const root = await storage().catch(() => null);
+    for (let attempt = 0; root && attempt < 50; ++attempt) {
+        try {
+            await root.removeEntry(name);
+            return;
+        } catch (error) {
+            if (error.name === "NotFoundError") return;
+            await new Promise((wait) => setTimeout(wait, 100));
+        }
+    }
+}
+
+async function dropStored() {
+    if (!stored) return;
+    const held = stored;
+    stored = null;
+    held.dropped = true;
+    await remove(held.name);
+    held.release();
+}
+
+// Without Web Locks no page can tell another tab's results from leftovers:
+// then nothing is swept.
+async function sweepLeftovers() {
+    const root = await storage().catch(() => null);
+    if (!root || !navigator.locks) return;
+    const {held = [], pending = []} = await navigator.locks.query();
+    const inUse = new Set([...held, ...pending].map((lock) => lock.name));
+    const names = [];
+    for await (const name of root.keys()) names.push(name);
+    for (const name of names) {
+        if (name.startsWith(RESULTS) && !inUse.has(name)) await remove(name);
+    }
 }
 
 // formStart: the form's first control, which takes the focus when the
@@ -60,15 +103,20 @@ export function startBatchView(decimalMark, formStart) {
     };
     // A view that comes up takes the focus: the file view at its heading,
     // the form at its first field, its text selected as Tab selects it.
+    // The view keeps nothing it does not show: leaving it ends a run and
+    // drops its results.
     window.addEventListener("hashchange", () => {
         if (showView()) {
             $("BatchHeading").focus();
         } else {
+            stop("The file being computed was cancelled when the view was left.");
+            clearResults();
             formStart.focus();
             formStart.select?.();
         }
     });
     showView();
+    sweepLeftovers();
 
     // The delimiter is never the decimal mark: a comma for both turns the
     // delimiter into a semicolon, as spreadsheets where the comma is the
@@ -92,14 +140,15 @@ export function startBatchView(decimalMark, formStart) {
         download.removeAttribute("href");
         download.hidden = true;
         notDownloaded = false;
-        forgetStored();
+        dropStored();
     };
 
-    // Ends a run at once; the view says so.
+    // Ends a run at once, and drops what it wrote; the view says so.
     const stop = (why) => {
         if (!worker) return;
         worker.terminate();
         worker = null;
+        dropStored();
         progress.hidden = true;
         cancel.hidden = true;
         run.disabled = !file;
@@ -125,13 +174,21 @@ export function startBatchView(decimalMark, formStart) {
         else if (file)
             $("BatchDelimiter").value = "tab";
     };
-    $("BatchFile").addEventListener("change", (event) => choose(event.target.files[0] ?? null));
+    // The same file chosen again is read again: the choice is cleared as
+    // the browser's file chooser opens, so that choosing it is a change.
+    const chooser = $("BatchFile");
+    chooser.addEventListener("click", () => { chooser.value = ""; });
+    chooser.addEventListener("change", () => choose(chooser.files[0] ?? null));
 
     // A file dropped anywhere on the file view is taken; a file dropped
     // anywhere else is refused, and the browser never leaves the page for it.
     const zone = $("DropZone");
+    // Only drags that carry files: text or links dragged within the page
+    // behave as the browser makes them.
     const onView = (event) => !view.hidden && view.contains(event.target);
+    const carriesFiles = (event) => event.dataTransfer?.types.includes("Files");
     document.addEventListener("dragover", (event) => {
+        if (!carriesFiles(event)) return;
         event.preventDefault();
         event.dataTransfer.dropEffect = onView(event) ? "copy" : "none";
         zone.classList.toggle("over", onView(event));
@@ -140,6 +197,7 @@ export function startBatchView(decimalMark, formStart) {
         if (!event.relatedTarget) zone.classList.remove("over");
     });
     document.addEventListener("drop", (event) => {
+        if (!carriesFiles(event)) return;
         event.preventDefault();
         zone.classList.remove("over");
         if (onView(event) && event.dataTransfer.files.length)
@@ -153,6 +211,7 @@ export function startBatchView(decimalMark, formStart) {
         cancel.hidden = true;
         progress.hidden = true;
         if (data.status > 1) {
+            dropStored();
             status.textContent = "";
             showError(data.message.startsWith("The file") ? data.message :
                 "The file could not be computed: " + data.message);
@@ -181,14 +240,17 @@ export function startBatchView(decimalMark, formStart) {
         const started = performance.now();
         clearResults();
         const name = resultName(file);
-        const stored = `results-${crypto.randomUUID()}`;
+        const resultsName = newResultName();
+        holdStored(resultsName);
         worker = new Worker(scriptURL("batch_worker.js"), {type: "module"});
+        let heard = false;
         run.disabled = true;
         cancel.hidden = false;
         progress.hidden = false;
         progress.value = 0;
         status.textContent = `Computing ${file.name}…`;
         worker.onmessage = async ({data}) => {
+            heard = true;
             if ("progress" in data) {
                 progress.value = data.progress;
                 return;
@@ -199,17 +261,17 @@ export function startBatchView(decimalMark, formStart) {
                 offer(data.results, name);
                 return;
             }
-            storedName = stored;
             const root = await storage();
-            offer(await (await root.getFileHandle(stored)).getFile(), name);
+            offer(await (await root.getFileHandle(resultsName)).getFile(), name);
         };
         worker.onerror = (event) => {
             event.preventDefault();
             stop("");
-            showError("The file could not be computed: the page's worker could not start" +
-                (event.message ? ` (${event.message})` : "") + ".");
+            showError(`The file could not be computed: the page's worker ${
+                heard ? "stopped" : "could not start"}${
+                event.message ? ` (${event.message})` : ""}.`);
         };
-        worker.postMessage({file, options: toolOptions(), resultName: stored});
+        worker.postMessage({file, options: toolOptions(), resultName: resultsName});
     });
 
     // Leaving asks first while a file is being computed, or while its

@@ -62,8 +62,11 @@ async function resultStore(name) {
     const access = handle?.createSyncAccessHandle &&
         await handle.createSyncAccessHandle().catch(() => null);
     if (!access) {
+        if (handle) await root.removeEntry(name).catch(() => {});
+        // Each piece is handed to the browser as it comes, so that the
+        // results are never held twice.
         const pieces = [];
-        return {stored: false, write: (bytes) => pieces.push(bytes.slice()),
+        return {stored: false, write: (bytes) => pieces.push(new Blob([bytes])),
                 finish: () => new Blob(pieces)};
     }
     access.truncate(0);

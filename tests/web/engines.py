@@ -114,9 +114,10 @@ PREFERENCES = {
 }
 
 
-def start_firefox(profile, downloads, language, size):
+def start_firefox(profile, downloads, language, size, private=False):
     preferences = dict(PREFERENCES, **{"intl.accept_languages": language,
-                                       "browser.download.dir": downloads})
+                                       "browser.download.dir": downloads,
+                                       "browser.privatebrowsing.autostart": private})
     with open(os.path.join(profile, "user.js"), "w") as file:
         for name, value in preferences.items():
             file.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
@@ -345,13 +346,14 @@ def _deserialise(remote):
     return remote
 
 
-def start_engine(engine, profile, downloads, language, size=(520, 640)):
-    """The named engine's browser, as Selenium's WebDriver is used."""
+def start_engine(engine, profile, downloads, language, size=(520, 640), private=False):
+    """The named engine's browser, as Selenium's WebDriver is used; a
+    private window (Firefox's) keeps nothing, and gives pages no storage."""
     from web_session import start_browser
     if engine == "chromium":
         return start_browser(profile, downloads, language, size)
     if engine == "firefox":
-        return start_firefox(profile, downloads, language, size)
+        return start_firefox(profile, downloads, language, size, private)
     if engine == "webkit":
         return start_webkit(language, size)
     raise Failure("no engine %s (%s)" % (engine, ", ".join(ENGINES)))

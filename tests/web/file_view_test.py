@@ -9,9 +9,12 @@ file's results are whole; a file dropped anywhere on the view is taken, a
 drop elsewhere never leaves the page; leaving asks first while a file is
 computed or its results are not yet downloaded; a file that can no longer
 be read, and a worker that cannot load, each end in a sentence for a
-person. Every wait is a bounded poll.
+person. Private storage keeps no results after Cancel, an error, leaving
+the view or loading the page anew. With --in-memory, in a private window of
+Firefox, which gives pages no private storage: the results held in memory
+are the same bytes. Every wait is a bounded poll.
 
-Usage: file_view_test.py SITE TOOL...
+Usage: file_view_test.py [--in-memory] SITE TOOL...
 """
 
 import os
@@ -25,10 +28,12 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import Failure, check, poll  # noqa: E402
+from engines import start_engine  # noqa: E402
 from web_session import Page, Site, accessible, run_test, start_browser, version_folder  # noqa: E402
 
-SITE = sys.argv[1]
-TOOL = sys.argv[2:]
+IN_MEMORY = sys.argv[1] == "--in-memory"
+SITE = sys.argv[1 + IN_MEMORY]
+TOOL = sys.argv[2 + IN_MEMORY:]
 TITLE = "pipe-head-loss"
 
 
@@ -57,12 +62,14 @@ def leaving_asks(page):
 
 def drop(page, target_script, name, text):
     """Drops a file with the text on the element the script returns, as the
-    browser hands a dropped file to the page: dragover, then drop. Whether
-    the page took the drop (so that the browser does not open the file)."""
+    browser hands a dropped file to the page: dragover, then drop (with no
+    name, the text itself, as text dragged from a page). Whether the page
+    took the drop (so that the browser does not open the file)."""
     return page.script("""
         const target = (function() { %s })();
         const data = new DataTransfer();
-        data.items.add(new File([arguments[1]], arguments[0]));
+        if (arguments[0]) data.items.add(new File([arguments[1]], arguments[0]));
+        else data.setData('text/plain', arguments[1]);
         const over = new DragEvent('dragover', {dataTransfer: data, bubbles: true, cancelable: true});
         target.dispatchEvent(over);
         const event = new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true});
@@ -89,8 +96,17 @@ def workers(page):
 
 
 def open_view(page):
+    check("the form, the page's main landmark", accessible(page, "Form1")[0], "main")
     page.element("BatchLink").click()
     poll("the file view", lambda: page.element("BatchView").is_displayed())
+    check("the file view, the page's main landmark", accessible(page, "BatchView")[:2],
+          ("main", "A file of pipes"))
+
+
+def nothing_stored(page, what):
+    poll("private storage empty " + what, lambda: stored_sizes(page) == [], timeout=10,
+         seen=lambda: stored_sizes(page))
+    print("ok   private storage empty " + what)
 
 
 def compute_and_download(page, path, downloads, result_name, expected):
@@ -135,6 +151,7 @@ def check_cancel(page, folder, downloads):
           "Cancelled: the file was not computed to the end, and nothing was kept.")
     check("the focus after Cancel", page.focused(), "BatchRun")
     check("Cancel hidden again", cancel.is_displayed(), False)
+    nothing_stored(page, "after Cancel")
     check("the progress bar hidden", page.element("BatchProgress").is_displayed(), False)
     check("leaving after a cancelled run asks", leaving_asks(page), False)
     poll("the worker ended", lambda: workers(page) == 0, timeout=5, seen=lambda: workers(page))
@@ -159,6 +176,7 @@ def check_cancel(page, folder, downloads):
     check("what the view says when another file is chosen during a run",
           page.element("BatchStatus").text,
           "The file being computed was cancelled. small.tsv: %d bytes" % os.path.getsize(small))
+    nothing_stored(page, "after another file cancelled a run")
     expected = tool("--decimal-mark", ".", "--header", "--keep-input", small)
     page.element("BatchRun").click()
     downloaded = page.download(page.results_link(), downloads, "small-results.tsv")
@@ -176,6 +194,8 @@ def check_drops(page):
     poll("the form again", lambda: page.element("Form1").is_displayed())
     taken = drop(page, "return document.getElementById('Label8');", "elsewhere", "1\t1\t1\n")
     check("a drop on the form is kept from the browser", taken, True)
+    taken = drop(page, "return document.getElementById('Edit1');", None, "100")
+    check("text dragged into a field is left to the browser", taken, False)
     check("the form's page stays", page.script("return location.pathname"), "/")
     open_view(page)
     check("the file dropped on the form was not taken", page.element("BatchStatus").text,
@@ -193,6 +213,29 @@ def check_unreadable(page, folder):
           (TITLE, "The file could not be computed: it could not be read."))
     page.keys(Keys.ENTER)
     poll("the error box to close", page.box_closed, timeout=10)
+    nothing_stored(page, "after an error")
+
+
+def check_nothing_left(page, folder, downloads):
+    """Results not shown are not kept: once the view is left, and once the
+    page that made them is gone."""
+    path = os.path.join(folder, "kept.tsv")
+    table(path, 20)
+    for leave in ("the view is left", "the page is loaded anew"):
+        page.element("BatchFile").send_keys(path)
+        page.element("BatchRun").click()
+        page.results_link()
+        check("the results stored", len(stored_sizes(page)), 1)
+        if leave == "the view is left":
+            page.script("location.hash = ''")
+            poll("the form", lambda: page.element("Form1").is_displayed())
+            open_view(page)
+        else:
+            page.driver.refresh()
+            poll("the file view loaded anew", lambda: page.script(
+                "return document.readyState === 'complete'")
+                and page.element("BatchView").is_displayed())
+        nothing_stored(page, "once " + leave)
 
 
 def check_worker_missing(folder):
@@ -218,7 +261,37 @@ def check_worker_missing(folder):
         site.stop()
 
 
+def in_memory():
+    """A private window of Firefox: no private storage, results in memory."""
+    with tempfile.TemporaryDirectory() as folder:
+        site = Site(SITE)
+        driver = start_engine("firefox", tempfile.mkdtemp(dir=folder), folder, "en-US",
+                              private=True)
+        try:
+            page = Page(driver)
+            page.open(site.url)
+            page.element("BatchLink").click()
+            poll("the file view", lambda: page.element("BatchView").is_displayed())
+            path = os.path.join(folder, "pipes.tsv")
+            table(path, 3000)
+            page.element("BatchFile").send_keys(path)
+            page.element("BatchRun").click()
+            downloaded = page.results_file(folder, "pipes-results.tsv")
+            check("the view says the results are in memory",
+                  "held in memory" in page.element("BatchStatus").text, True)
+            expected = tool("--decimal-mark", ".", "--header", "--keep-input", path)
+            check("the results held in memory are the batch tool's, byte for byte (%d bytes)"
+                  % len(expected), downloaded == expected, True)
+            check("errors in the browser's console", page.console_errors(), [])
+        finally:
+            driver.quit()
+            site.stop()
+
+
 def main():
+    if IN_MEMORY:
+        in_memory()
+        return
     with tempfile.TemporaryDirectory() as folder:
         site = Site(SITE)
         downloads = tempfile.mkdtemp(dir=folder)
@@ -232,6 +305,7 @@ def main():
             check_cancel(page, folder, downloads)
             check_drops(page)
             check_unreadable(page, folder)
+            check_nothing_left(page, folder, downloads)
             check("errors in the browser's console", page.console_errors(), [])
         finally:
             driver.quit()

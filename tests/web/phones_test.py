@@ -52,8 +52,11 @@ def overlaps(one, other):
 
 def check_screen(page, what):
     width = page.script("return document.documentElement.clientWidth")
-    check("%s: nothing scrolls sideways" % what,
-          page.script("return document.documentElement.scrollWidth") <= width, True)
+    # The form is scaled to a new width in the frame after it.
+    poll("%s: nothing to scroll sideways" % what,
+         lambda: page.script("return document.documentElement.scrollWidth") <= width,
+         timeout=5, seen=lambda: page.script("return document.documentElement.scrollWidth"))
+    print("ok   %s: nothing scrolls sideways" % what)
     rectangles = page.script(RECTANGLES)
     outside = [name for name, (left, top, right, bottom) in rectangles.items()
                if left < 0 or right > width + 0.5]
