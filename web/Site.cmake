@@ -13,9 +13,12 @@ foreach(file ${FILES})
     file(SHA256 ${STAGE}/${file} digest)
     string(APPEND digests "${digest} ${file}\n")
 endforeach()
+# The templates by their names only: the same sources anywhere are the same
+# version.
 foreach(template ${PAGE} ${MANIFEST} ${WORKER})
     file(SHA256 ${template} digest)
-    string(APPEND digests "${digest} ${template}\n")
+    get_filename_component(name ${template} NAME)
+    string(APPEND digests "${digest} ${name}\n")
 endforeach()
 string(SHA256 version "${digests}")
 string(SUBSTRING ${version} 0 16 VERSION)
