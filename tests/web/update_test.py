@@ -149,21 +149,30 @@ def main():
             check("one version kept", versions_kept(page), [first])
             tab_one = driver.current_window_handle
 
-            # The second build, first with a file that is not its own: the
-            # page says the version could not be installed; once the server
-            # sends the right file, only what was not kept yet is fetched.
-            broken = os.path.join(folder, "broken")
-            shutil.copytree(second_site, broken)
-            design = "v/%s/form1.ui" % second
-            with open(os.path.join(broken, design), "a") as file:
+            # First a build with a file that is not its own: the page says
+            # the version could not be installed, and a visit soon after
+            # does not download it again.
+            broken_site, broken = new_build(folder, 4)
+            design = "v/%s/form1.ui" % broken
+            with open(os.path.join(broken_site, design), "a") as file:
                 file.write(" ")
-            site.serve(broken)
+            site.serve(broken_site)
             driver.switch_to.new_window("tab")
             page.open(site.url)
+            not_installed = ("The new version of this page could not be installed: "
+                             "./%s is not the file of this version." % design)
             poll("the notice of a version that could not be installed",
-                 lambda: notice(page) == "The new version of this page could not be installed: "
-                 "./%s is not the file of this version." % design,
+                 lambda: notice(page) == not_installed,
                  timeout=60, seen=lambda: update_state(page))
+            site.requests.clear()
+            driver.refresh()
+            page.wait_for_form()
+            poll("the notice again on the next visit", lambda: notice(page) == not_installed,
+                 timeout=30, seen=lambda: update_state(page))
+            check("files downloaded again on the next visit",
+                  [path for path, _ in site.requests if path.startswith("/v/" + broken)], [])
+
+            # The second build: the new tab finds it, and takes it.
             site.serve(second_site)
             site.requests.clear()
             driver.refresh()
@@ -172,13 +181,6 @@ def main():
                  lambda: notice(page) == "A new version of this page is ready. Use it now",
                  timeout=60, seen=lambda: update_state(page))
             check("both versions kept", versions_kept(page), sorted([first, second]))
-            fetched = [path for path, _ in site.requests if path.startswith("/v/")]
-            if OPTIONS.engine == "webkit":
-                # WebKit keeps nothing that a failed install put in its cache.
-                print("note WebKit's second attempt fetched every file again")
-            else:
-                check("the second attempt fetched the design and what came after it",
-                      "/" + design in fetched and "/v/%s/style.css" % second not in fetched, True)
             use_it_now(page)
             tab_two = driver.current_window_handle
             check("no notice after the update", notice(page), "")
@@ -226,8 +228,11 @@ def main():
             poll("the older versions dropped once no page runs them (the page reloaded)",
                  lambda: reloaded_versions() == [third], timeout=40,
                  seen=lambda: versions_kept(page))
+            # WebKit sends a page it reloads by script to the server itself.
+            own_reload = ("/",) if OPTIONS.engine == "webkit" else ()
             fetched = [path for path, cache in site.requests
-                       if cache != "no-cache" and not path.startswith("/service-worker.js")]
+                       if cache != "no-cache" and not path.startswith("/service-worker.js")
+                       and path not in own_reload]
             check("files sent but to the service worker's check, past the HTTP cache",
                   fetched, [])
 
