@@ -9,9 +9,11 @@
 # folder to lay out), PAGE (index.html), MANIFEST and WORKER (templates) and
 # HEADERS (_headers) set.
 set(digests)
+set(file_digests)
 foreach(file ${FILES})
     file(SHA256 ${STAGE}/${file} digest)
     string(APPEND digests "${digest} ${file}\n")
+    list(APPEND file_digests ${digest})
 endforeach()
 # The templates by their names only: the same sources anywhere are the same
 # version.
@@ -26,10 +28,9 @@ set(PAGE_FILES v/${VERSION})
 
 file(REMOVE_RECURSE ${SITE})
 set(entries)
-foreach(file ${FILES})
+foreach(file digest IN ZIP_LISTS FILES file_digests)
     get_filename_component(folder ${SITE}/${PAGE_FILES}/${file} DIRECTORY)
     file(COPY ${STAGE}/${file} DESTINATION ${folder})
-    file(SHA256 ${STAGE}/${file} digest)
     list(APPEND entries "\"./${PAGE_FILES}/${file}\": \"${digest}\"")
 endforeach()
 configure_file(${PAGE} ${SITE}/index.html @ONLY)

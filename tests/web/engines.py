@@ -105,8 +105,8 @@ PREFERENCES = {
     "services.settings.server": "http://127.0.0.1:9/",
     "network.captive-portal-service.enabled": False,
     "network.connectivity-service.enabled": False,
-    # Every window takes the keyboard as one in front does: a headless
-    # window never has the focus, and a key presses a button only there.
+    # Focus behaves as in a window in front, as automation asks of Firefox
+    # (see also the tab of its own in Firefox below).
     "focusmanager.testmode": True,
     "browser.download.folderList": 2,
     "browser.download.useDownloadDir": True,
@@ -193,11 +193,15 @@ class Firefox:
     def title(self):
         return self.execute_script("return document.title")
 
-    def call(self, function, *arguments, wait=False):
-        result = self.session("script.callFunction", {
-            "functionDeclaration": function, "awaitPromise": wait,
-            "arguments": [_serialise(value) for value in arguments],
-            "target": {"context": self.context}, "resultOwnership": "root"})
+    def call(self, function, *arguments, this=None, wait=False):
+        """What the function returns in the page, called on this (an
+        element's reference) where given; a node as its remote reference."""
+        params = {"functionDeclaration": function, "awaitPromise": wait,
+                  "arguments": [_serialise(value) for value in arguments],
+                  "target": {"context": self.context}, "resultOwnership": "root"}
+        if this:
+            params["this"] = this
+        result = self.session("script.callFunction", params)
         if result["type"] == "exception":
             raise WebDriverException("the page's script: " + result["exceptionDetails"]["text"])
         return _deserialise(result["result"])
@@ -212,11 +216,8 @@ class Firefox:
     def find_element(self, by, name):
         if by != By.ID:
             raise WebDriverException("only elements by id")
-        node = self.session("script.callFunction", {
-            "functionDeclaration": "(id) => document.getElementById(id)",
-            "arguments": [_serialise(name)], "awaitPromise": False,
-            "target": {"context": self.context}, "resultOwnership": "root"})["result"]
-        if node["type"] != "node":
+        node = self.call("(id) => document.getElementById(id)", name)
+        if not isinstance(node, dict) or node.get("type") != "node":
             raise WebDriverException("no element %s" % name)
         return _Element(self, name, node["sharedId"])
 
@@ -278,12 +279,7 @@ class _Element:
         self.reference = {"sharedId": shared_id}
 
     def _call(self, function):
-        result = self.browser.session("script.callFunction", {
-            "functionDeclaration": function, "this": self.reference, "awaitPromise": False,
-            "target": {"context": self.browser.context}})
-        if result["type"] == "exception":
-            raise WebDriverException(result["exceptionDetails"]["text"])
-        return _deserialise(result["result"])
+        return self.browser.call(function, this=self.reference)
 
     @property
     def text(self):

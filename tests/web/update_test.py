@@ -40,6 +40,10 @@ OPTIONS = _arguments.parse_args()
 SITE, STAGE, LAY_OUT_SITE, TOOL = OPTIONS.site, OPTIONS.stage, OPTIONS.lay_out_site, OPTIONS.tool
 
 
+# The notice of a new version, button and all.
+READY = "A new version of this page is ready. Use it now"
+
+
 def new_build(folder, number):
     """The build's files with a line of their own appended to the design and
     to the file view's worker, laid out by the build's own script: (its
@@ -178,7 +182,7 @@ def main():
             driver.refresh()
             page.wait_for_form()
             poll("the new version's notice in the new tab",
-                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 lambda: notice(page) == READY,
                  timeout=60, seen=lambda: update_state(page))
             check("both versions kept", versions_kept(page), sorted([first, second]))
             use_it_now(page)
@@ -190,7 +194,7 @@ def main():
             # The first tab, never reloaded, still runs the first build only.
             driver.switch_to.window(tab_one)
             poll("the notice in the first tab",
-                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 lambda: notice(page) == READY,
                  timeout=30, seen=lambda: update_state(page))
             compute(page, expected)
             compute_file(page, folder, downloads, "first")
@@ -203,7 +207,7 @@ def main():
             driver.switch_to.new_window("tab")
             page.open(site.url)
             poll("the third version's notice",
-                 lambda: notice(page) == "A new version of this page is ready. Use it now",
+                 lambda: notice(page) == READY,
                  timeout=60, seen=lambda: update_state(page))
             use_it_now(page)
             tab_three = driver.current_window_handle

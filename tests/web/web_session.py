@@ -214,8 +214,6 @@ class Page:
     def watch_errors(self):
         if self.driver.capabilities.get("browserName") == "MiniBrowser":
             self.script(self.WATCH_ERRORS)
-        if not self.downloads():
-            self.keep_offered_files()
 
     def downloads(self):
         """Whether the driver lets a test download as a person does."""
@@ -228,6 +226,8 @@ class Page:
              seen=lambda: self.script("return [location.href, document.readyState, "
                                       "document.activeElement?.id]"))
         self.watch_errors()
+        if not self.downloads():
+            self.keep_offered_files()
 
     def box_closed(self):
         return self.box() is None
