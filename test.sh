@@ -87,10 +87,25 @@ beside() {
     background[$name]=$!
     set +m
 }
+# Sets cpu_seconds to the CPU seconds, user and system, of every process
+# this shell has reaped: read in this shell, as a subshell (and so a command
+# substitution) would count only its own.
+reaped_cpu() {
+    local file=build/times.$BASHPID
+    times >"$file"
+    read -r cpu_seconds < <(awk 'function seconds(t) { split(t, part, /[ms]/); return part[1] * 60 + part[2] }
+        NR == 2 { printf "%d\n", seconds($1) + seconds($2) }' "$file")
+}
+# Its wall time, and the CPU time of the processes that ended during it
+# (a background job's counts where it ended).
 stage() {
-    local started=$SECONDS
+    local started=$SECONDS cpu_before
+    reaped_cpu
+    cpu_before=$cpu_seconds
     "$@"
-    stages+=("$(printf '%-44s %s' "$*" "$(minutes $((SECONDS - started)))")")
+    reaped_cpu
+    stages+=("$(printf '%-44s %-12s %s' "$*" "$(minutes $((SECONDS - started)))" \
+        "$(minutes $((cpu_seconds - cpu_before))) CPU")")
     echo "== $*: $(minutes $((SECONDS - started)))"
 }
 
@@ -159,5 +174,6 @@ grep -h "built in" build/build-qt-windows.log build/build-wasm-libs.log 2>/dev/n
 times >build/times
 echo "== CPU: $(awk 'NR == 2 { print $1 " user, " $2 " system" }' build/times)" \
     "(everything this command ran)"
+rm -f build/times.*
 echo "== all: $(minutes "$SECONDS")"
 $release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"

@@ -47,6 +47,9 @@ else()
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   # The window's captions are Chinese: without a font for them they show boxes.
   set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+  # Qt's Wayland platform: without it a Wayland session shows the window
+  # through XWayland, enlarged from 1× and blurred on a scaled screen.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
   # The package's folders and control files have the same permissions under
   # any umask.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)

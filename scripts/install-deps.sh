@@ -17,10 +17,12 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 # and llvm-symbolizer for readable reports of its findings, Python's csv
 # module to read the batch tool's tables back, and the validators of the
 # desktop entry, the AppStream metadata and the package; git to build the
-# last commit again elsewhere and diffoscope to show where two builds differ.
+# last commit again elsewhere and diffoscope to show where two builds differ;
+# weston to show the installed window in a Wayland session, and PIL to read
+# the screen there.
 TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
                clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian
-               git diffoscope)
+               git diffoscope weston python3-pil)
 
 # 64-bit ARM Linux, cross-built and run here under qemu-user: MPFR, and Qt 6
 # Widgets with the OpenGL headers it names, for arm64 through multiarch

@@ -9,6 +9,7 @@ between keys, in milliseconds.
 
 import os
 import select
+import struct
 import subprocess
 import time
 
@@ -27,8 +28,10 @@ def start(argv, **kwargs):
     return process
 
 
-def stop_started():
-    for process in reversed(started):
+def stop_started(since=0):
+    """Ends the processes started after the first `since` of them."""
+    while len(started) > since:
+        process = started.pop()
         if process.poll() is None:
             process.terminate()
             try:
@@ -108,14 +111,28 @@ def read_line(descriptor, timeout):
     return data.decode().strip()
 
 
-def start_x_server(framebuffer=None):
+def read_screen(framebuffer):
+    """The screen as an image, from the XWD file that Xvfb keeps up to date
+    in the framebuffer folder it was started with."""
+    from PIL import Image  # only the tests that read the screen need it
+
+    with open(os.path.join(framebuffer, "Xvfb_screen0"), "rb") as file:
+        data = file.read()
+    fields = struct.unpack(">25I", data[:100])
+    header_size, width, height = fields[0], fields[4], fields[5]
+    bytes_per_line, colours = fields[12], fields[19]
+    pixels = data[header_size + 12 * colours:]
+    return Image.frombuffer("RGB", (width, height), pixels, "raw", "BGRX", bytes_per_line, 1)
+
+
+def start_x_server(framebuffer=None, size=(1024, 768)):
     """Xvfb on a display that it finds free and announces through a pipe.
     The pipe is read to the end of the line: Xvfb writes the number and the
     newline separately, and a pipe closed between the two ends the server.
     With a framebuffer folder, the screen can be read there as a file."""
     read_end, write_end = os.pipe()
     screen_file = ["-fbdir", framebuffer] if framebuffer else []
-    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", *screen_file,
+    start(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % size, *screen_file,
            "-noreset", "-nolisten", "tcp"], pass_fds=(write_end,), stderr=subprocess.DEVNULL)
     os.close(write_end)
     display = read_line(read_end, 20)

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The Debian package as a user meets it: its desktop entry and AppStream
 # metadata pass their validators, it builds with the workflow preset and
-# lintian finds no error in it, it installs with apt, the installed window
-# computes and closes, the installed batch tool computes a row found on the
-# PATH, and purging it leaves nothing of it under /usr.
+# lintian finds no error in it, it installs with apt (recommending Qt's
+# Wayland platform), the installed window computes and closes in an X11
+# session and, on this machine's architecture, in a Wayland session at two
+# scales, the installed batch tool computes a row found on the PATH, and
+# purging it leaves nothing of it under /usr.
 # Installs and removes the package as root, or through sudo.
 #
 # Usage: tests/package/run.sh [ARCHITECTURE [RELEASE]]
@@ -58,7 +60,14 @@ echo "ok   $architecture: validators and lintian"
 # Removes the package when anything below fails, so no run leaves it behind.
 purge() { as_root apt-get purge -y -qq "$package" >/dev/null; }
 trap purge EXIT
-as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "./$deb" >/dev/null
+# With what it recommends, as a desktop's apt installs it; on this
+# machine's own architecture, where the window is also tried in a Wayland
+# session.
+recommends=--install-recommends
+[ ${#emulator[@]} -eq 0 ] || recommends=--no-install-recommends
+[ "$(dpkg-deb --field "$deb" Recommends)" = qt6-wayland ] ||
+    fail "Recommends: $(dpkg-deb --field "$deb" Recommends), not qt6-wayland"
+as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$recommends" "./$deb" >/dev/null
 installed=$(dpkg --listfiles "$package" | grep '^/usr/')
 
 # Without a display: --version needs none, and names the package's version.
@@ -68,6 +77,9 @@ answer=$(env -u DISPLAY -u WAYLAND_DISPLAY "${emulator[@]}" "$window" --version 
 [ "$answer" = "pipe-head-loss (Pipe head loss) $version" ] || fail "--version: $answer"
 dbus-run-session -- /usr/bin/python3 tests/ui/real_window.py --emulator="${emulator[*]}" \
     /usr/bin/pipe-head-loss
+if [ ${#emulator[@]} -eq 0 ]; then
+    dbus-run-session -- /usr/bin/python3 tests/package/wayland_window.py /usr/bin/pipe-head-loss
+fi
 [ "$(command -v headloss)" = /usr/bin/headloss ] || fail "headloss on the PATH: $(command -v headloss)"
 result=$(printf '100\t100\t1000\n' | "${emulator[@]}" "$(command -v headloss)")
 [ "$result" = 281.867283950617 ] || fail "headloss: $result"

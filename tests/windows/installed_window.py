@@ -19,19 +19,16 @@ given, receives a PNG of the window after a calculation.
 """
 
 import os
-import struct
 import subprocess
 import sys
 import tempfile
 from contextlib import contextmanager
 from typing import NamedTuple
 
-from PIL import Image
-
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from desktop import (Failure, check, check_settled, keys, poll, start, start_window_manager,  # noqa: E402
-                     start_x_server, type_text, wait_for_exit)
+from desktop import (Failure, check, check_settled, keys, poll, read_screen, start,  # noqa: E402
+                     start_window_manager, start_x_server, type_text, wait_for_exit)
 
 # How the project runs Windows programs, and Wine's server.
 WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine.sh")
@@ -65,17 +62,6 @@ desktop.key_delay = 60
 
 def output(*argv, **kwargs):
     return desktop.output(*argv, **kwargs).strip()
-
-
-def screen(framebuffer):
-    """The screen as an image, from the XWD file that Xvfb keeps up to date."""
-    with open(os.path.join(framebuffer, "Xvfb_screen0"), "rb") as file:
-        data = file.read()
-    fields = struct.unpack(">25I", data[:100])
-    header_size, width, height = fields[0], fields[4], fields[5]
-    bytes_per_line, colours = fields[12], fields[19]
-    pixels = data[header_size + 12 * colours:]
-    return Image.frombuffer("RGB", (width, height), pixels, "raw", "BGRX", bytes_per_line, 1)
 
 
 # Windows's view of the windows.
@@ -264,7 +250,7 @@ def check_designed(what, title, framebuffer, dpi=96, outer_size=None, in_place=T
         if seen is None:
             return None
         return (frame_of(seen), seen.state, seen.client[2:],
-                scroll_bars(screen(framebuffer), seen.client, dpi))
+                scroll_bars(read_screen(framebuffer), seen.client, dpi))
 
     frame = (FRAME_TOP_LEFT if in_place else ()) + (outer_size or ())
     size = tuple(scaled(length, dpi) for length in CLIENT_AREA)
@@ -356,7 +342,7 @@ def first_session(target, framebuffer):
 
     compute("100", "100", "1000")
     check("100, 100, 1000", result(), RESULT)
-    image = screen(framebuffer)
+    image = read_screen(framebuffer)
     check_glyphs(image, form.frame)
     if SCREENSHOT:
         left, top, width, height = form.frame
