@@ -19,8 +19,8 @@ BUILD_PACKAGES=(g++ cmake make qt6-base-dev libgl-dev fonts-wqy-microhei help2ma
 # desktop entry, the AppStream metadata and the package; git to build the
 # last commit again elsewhere and diffoscope to show where two builds differ;
 # weston to show the installed window in a Wayland session, and PIL to read
-# the screen there.
-TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi locales
+# the screen there; the Orca screen reader to speak the window.
+TEST_PACKAGES=(xvfb xauth openbox xdotool x11-utils dbus at-spi2-core python3-pyatspi orca locales
                clang libclang-rt-14-dev llvm python3 desktop-file-utils appstream lintian
                git diffoscope weston python3-pil)
 

@@ -5,10 +5,13 @@
 
 #include "close_confirmation.h"
 #include "design_fonts.h"
+#include "field_carets.h"
 #include "head_loss.h"
 #include "label_fit.h"
 #include "outer_frame.h"
 #include "report_error.h"
+#include "spoken_units.h"
+#include "window_heading.h"
 
 TForm1* Form1 = nullptr;
 
@@ -28,6 +31,9 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
     FitLabelsToCaptions(this);
     ApplySystemColours();
     PlaceOuterFrame(this, kOuterFrame, kClientArea);
+    PresentAsWindowHeading(Label1);
+    DescribeUnitsInWords(this);
+    ReportFieldCarets(this);
     ConnectHandler(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
     ConnectHandler(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
     Edit1->setFocus();

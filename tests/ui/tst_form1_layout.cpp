@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -125,25 +126,35 @@ class TestForm1Layout : public QObject {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("unit");
+        // The unit as a speech engine says it, not letter by letter.
+        QTest::addColumn<QString>("spokenUnit");
         QTest::newRow("flow") << "Edit1"
-                              << "Label2" << u"管路流量"_qs << "m3/h";
+                              << "Label2" << u"管路流量"_qs << u"立方米每小时"_qs;
         QTest::newRow("diameter") << "Edit2"
-                                  << "Label3" << u"管路直径"_qs << "mm";
+                                  << "Label3" << u"管路直径"_qs << u"毫米"_qs;
         QTest::newRow("length") << "Edit3"
-                                << "Label4" << u"管路长度"_qs << "m";
+                                << "Label4" << u"管路长度"_qs << u"米"_qs;
         QTest::newRow("head loss") << "Edit4"
-                                   << "Label9" << u"管路损失"_qs << "m";
+                                   << "Label9" << u"管路损失"_qs << u"米"_qs;
     }
     void accessibleNames() {
         QFETCH(QString, field);
         QFETCH(QString, label);
         QFETCH(QString, name);
-        QFETCH(QString, unit);
+        QFETCH(QString, spokenUnit);
         auto* edit = Form1->findChild<QLineEdit*>(field);
         QCOMPARE(edit->accessibleName(), name);
-        QCOMPARE(edit->accessibleDescription(), unit);
+        QCOMPARE(edit->accessibleDescription(), spokenUnit);
         QCOMPARE(Form1->findChild<QLabel*>(label)->buddy(), edit);
+    }
+
+    // The red caption is the window's heading to a screen reader, named
+    // without its padding, and described with the window.
+    void heading() {
+        const QAccessibleInterface* heading = QAccessible::queryAccessibleInterface(Form1->Label1);
+        QCOMPARE(heading->role(), QAccessible::Heading);
+        QCOMPARE(heading->text(QAccessible::Name), u"铸铁管路沿程损失计算"_qs);
+        QCOMPARE(Form1->accessibleDescription(), u"铸铁管路沿程损失计算"_qs);
     }
 
     void window() {
