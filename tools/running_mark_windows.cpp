@@ -2,6 +2,7 @@
 
 #include <windows.h>
 // After windows.h, which they need.
+#include <sddl.h>
 #include <shlwapi.h>
 
 #include <algorithm>
@@ -9,10 +10,14 @@
 // Windows cannot delete the files of a running program, so the installer
 // and the uninstaller look first for a mutex named after the folder they
 // change and wait until it is gone. Named in the global namespace, it is
-// seen from every session, and by every user: another user's exists even
-// where it may not be opened. Windows drops it when the last program of the
-// folder ends, however it ends. A mark that cannot be made stops nothing:
-// the program runs without it.
+// seen from every session, and by every user. Every copy holds it, whoever
+// runs it: its security lets every user and integrity level open it to
+// wait on it, and each copy asks for no more; under a creator's default
+// security another user's copy, or an unelevated one beside an elevated
+// one, could not open it and ran unmarked, and the mark went with the
+// first copy. Windows drops it when the last program of the folder ends,
+// however it ends. A mark that cannot be made stops nothing: the program
+// runs without it.
 
 namespace {
 
@@ -71,7 +76,18 @@ std::wstring RunningMarkName(const std::wstring& folder) {
     return name;
 }
 
+// Everyone may wait on the mark (SYNCHRONIZE), from any integrity level
+// (a low label, no write up); no one may change it.
+constexpr wchar_t kMarkSecurity[] = L"D:(A;;0x00100000;;;WD)S:(ML;;NW;;;LW)";
+
 void MarkRunning() {
     const std::wstring name = RunningMarkName(ProgramFolder());
-    if (!name.empty()) CreateMutexW(nullptr, FALSE, name.c_str());
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (name.empty() || !ConvertStringSecurityDescriptorToSecurityDescriptorW(
+                            kMarkSecurity, SDDL_REVISION_1, &descriptor, nullptr))
+        return;
+    SECURITY_ATTRIBUTES attributes{sizeof attributes, descriptor, FALSE};
+    // Held until the program ends, as a handle that only waits.
+    CreateMutexExW(&attributes, name.c_str(), 0, SYNCHRONIZE);
+    LocalFree(descriptor);
 }

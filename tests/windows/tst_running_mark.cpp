@@ -3,6 +3,9 @@
 #include "test_program.h"
 
 #include <windows.h>
+// After windows.h, which they need.
+#include <aclapi.h>
+#include <sddl.h>
 
 #include "running_mark.h"
 
@@ -34,6 +37,7 @@ class TestRunningMark : public QObject {
     void shortNamesAreTheLongOnes();
     void otherFoldersOtherNames();
     void marksTheProgramsFolder();
+    void everyCopyMayWaitOnTheMark();
 };
 
 void TestRunningMark::namesTheApplicationAndAHash() {
@@ -87,6 +91,31 @@ void TestRunningMark::marksTheProgramsFolder() {
     QVERIFY(!opened());
     MarkRunning();
     QVERIFY(opened());
+}
+
+// Every copy holds the mark, whoever runs it: its access list lets everyone
+// wait on it. A second user's copy then holds it too, and the mark stays
+// while any copy runs. (Its low label, for every integrity level, Wine does
+// not keep.)
+void TestRunningMark::everyCopyMayWaitOnTheMark() {
+    const QString name = MarkName(QDir::toNativeSeparators(QCoreApplication::applicationDirPath()));
+    MarkRunning();
+    const HANDLE mark =
+        OpenMutexW(READ_CONTROL, FALSE, reinterpret_cast<const wchar_t*>(name.utf16()));
+    QVERIFY2(mark, qPrintable(QString("OpenMutexW: error %1").arg(GetLastError())));
+    PSECURITY_DESCRIPTOR security = nullptr;
+    const DWORD error = GetSecurityInfo(mark, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
+                                        nullptr, nullptr, nullptr, nullptr, &security);
+    CloseHandle(mark);
+    QCOMPARE(error, DWORD{ERROR_SUCCESS});
+    wchar_t* text = nullptr;
+    QVERIFY(ConvertSecurityDescriptorToStringSecurityDescriptorW(
+        security, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr));
+    const QString accessList = QString::fromWCharArray(text);
+    LocalFree(text);
+    LocalFree(security);
+    // Everyone (WD) allowed SYNCHRONIZE (0x100000).
+    QVERIFY2(accessList.contains("(A;;0x100000;;;WD)"), qPrintable(accessList));
 }
 
 TEST_GUILESS_CLASS(TestRunningMark)
