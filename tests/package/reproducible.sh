@@ -3,8 +3,9 @@
 # in build/dist (tests/package/release.sh) is made again from a new clone of
 # its commit, in a folder of another path and depth, under another umask, in
 # another locale and time zone and later, compiled anew without the compiler
-# cache, with GMP and MPFR for WebAssembly built anew into a cache of its
-# own (and with --long Qt for Windows too: the better part of an hour).
+# cache, with GMP and MPFR for WebAssembly from a cache of its own, built
+# there as the first build's is, once per machine (and with --long built
+# anew, Qt for Windows too: the better part of an hour).
 # Each file must be byte for byte the same as the first build's; where one
 # is not, diffoscope shows what differs.
 #
@@ -15,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
+source scripts/build-cache.sh
 ensure_locales
 ensure_packages "${TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 
@@ -40,12 +42,20 @@ build_second() {
     git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
     git -C "$clone" checkout --quiet "$commit"
     [ "$(umask)" != 0077 ] || mask=022
-    # A cache folder of its own, where GMP and MPFR are built again; Qt for
-    # Windows is the first build's (built first where it is missing) unless
-    # --long.
-    caches=$scratch/caches
-    mkdir -p "$caches/pipe-head-loss"
-    $long || ln -s "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
+    # A cache folder of its own beside the first build's, where GMP and MPFR
+    # are built under this build's locale, time zone, umask and paths,
+    # independently of the first build's, and as that one is, only when
+    # missing; Qt for Windows is the first build's (built first where it is
+    # missing). With --long both are built anew, in a folder that goes at
+    # the end.
+    if $long; then
+        caches=$scratch/caches
+        mkdir -p "$caches/pipe-head-loss"
+    else
+        caches=$(dirname "$(build_cache_folder)")/pipe-head-loss-second-build
+        mkdir -p "$caches/pipe-head-loss"
+        ln -sfn "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
+    fi
     (
         umask "$mask"
         cd "$clone"
