@@ -33,11 +33,11 @@ const storage = () => navigator.storage?.getDirectory?.() ?? Promise.reject(new 
 const RESULTS = "results-";
 const newResultName = () => RESULTS + [...crypto.getRandomValues(new Uint8Array(16))]
     .map((byte) => byte.toString(16).padStart(2, "0")).join("");
-let stored = null;
+let heldResults = null;
 
-function holdStored(name) {
+function holdResults(name) {
     const held = {name, dropped: false, release: () => {}};
-    stored = held;
+    heldResults = held;
     navigator.locks?.request(name, () => (held.dropped ? undefined :
         new Promise((resolve) => { held.release = resolve; })));
 }
@@ -56,10 +56,10 @@ async function remove(name) {
     }
 }
 
-async function dropStored() {
-    if (!stored) return;
-    const held = stored;
-    stored = null;
+async function dropResults() {
+    if (!heldResults) return;
+    const held = heldResults;
+    heldResults = null;
     held.dropped = true;
     await remove(held.name);
     held.release();
@@ -140,7 +140,7 @@ export function startBatchView(decimalMark, formStart) {
         download.removeAttribute("href");
         download.hidden = true;
         notDownloaded = false;
-        dropStored();
+        dropResults();
     };
 
     // Ends a run at once, and drops what it wrote; the view says so.
@@ -148,7 +148,7 @@ export function startBatchView(decimalMark, formStart) {
         if (!worker) return;
         worker.terminate();
         worker = null;
-        dropStored();
+        dropResults();
         progress.hidden = true;
         cancel.hidden = true;
         run.disabled = !file;
@@ -211,7 +211,7 @@ export function startBatchView(decimalMark, formStart) {
         cancel.hidden = true;
         progress.hidden = true;
         if (data.status > 1) {
-            dropStored();
+            dropResults();
             status.textContent = "";
             showError(data.message.startsWith("The file") ? data.message :
                 "The file could not be computed: " + data.message);
@@ -241,7 +241,7 @@ export function startBatchView(decimalMark, formStart) {
         clearResults();
         const name = resultName(file);
         const resultsName = newResultName();
-        holdStored(resultsName);
+        holdResults(resultsName);
         worker = new Worker(scriptURL("batch_worker.js"), {type: "module"});
         let heard = false;
         run.disabled = true;

@@ -1,26 +1,20 @@
 // The error box: the application title as its caption, the message as plain
 // text, one OK button. It is modal; Enter, Space and Esc close it, and the
-// focus goes back where it was.
+// dialog gives the focus back where it was.
 const TITLE = "pipe-head-loss";
 
 const box = document.getElementById("ErrorBox");
 const caption = document.getElementById("ErrorCaption");
 const message = document.getElementById("ErrorText");
 const ok = document.getElementById("ErrorOk");
-let returnTo = null;
 
 ok.addEventListener("click", () => box.close());
-box.addEventListener("close", () => {
-    returnTo?.focus();
-    returnTo = null;
-});
 
 export function showError(text) {
     if (box.open) {
         message.textContent += "\n" + text;
         return;
     }
-    returnTo = document.activeElement;
     caption.textContent = TITLE;
     message.textContent = text;
     box.showModal();

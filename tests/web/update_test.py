@@ -23,7 +23,7 @@ import subprocess
 import sys
 import tempfile
 
-from selenium.common.exceptions import NoAlertPresentException
+from selenium.common.exceptions import NoAlertPresentException, WebDriverException
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 from desktop import check, check_settled, poll  # noqa: E402
@@ -99,8 +99,14 @@ def use_it_now(page):
         page.driver.switch_to.alert.accept()
     except NoAlertPresentException:
         pass
-    poll("the page loaded anew", lambda: page.script(
-        "return window.loadedBefore === undefined"), timeout=30)
+
+    def loaded_anew():
+        try:
+            return page.script("return window.loadedBefore === undefined")
+        except WebDriverException:  # the old page went while the script ran
+            return False
+
+    poll("the page loaded anew", loaded_anew, timeout=30)
     page.wait_for_form()
 
 
