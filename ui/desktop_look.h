@@ -11,3 +11,7 @@ QStringList DesignFontFamilies();
 // Gives the controls the look that this desktop's users expect of the
 // program.
 void ApplyDesktopStyle(QApplication& application);
+
+// Before the application object: the window's scale is the one the desktop
+// gives every window.
+void UseDesktopScale();

@@ -7,3 +7,7 @@ QStringList DesignFontFamilies() {
 }
 
 void ApplyDesktopStyle(QApplication& /*application*/) {}
+
+// X11 and Wayland leave scaling to the program: Qt's scale variables are the
+// user's way to ask for it, and the window follows them.
+void UseDesktopScale() {}

@@ -3,6 +3,7 @@
 #include "application.h"
 #include "command_line.h"
 #include "decimal_mark.h"
+#include "desktop_look.h"
 #include "float_mode.h"
 #include "form1.h"
 #include "running_mark.h"
@@ -15,6 +16,7 @@ int main(int argc, char* argv[]) {
     // The desktop entry's name, so that the desktop matches the window with
     // its launcher and icon; the caption stays the window's own.
     QGuiApplication::setDesktopFileName(QStringLiteral(HEADLOSS_APP_ID));
+    UseDesktopScale();
     TApplication application(argc, argv);
     application.CreateForm(Form1);
     return application.Run();

@@ -445,16 +445,25 @@ def log_off_session(target):
           wait_for_exit("wineboot --end-session", log_off), 0)
 
 
-def designed_session(target, framebuffer, dpi):
+# A user's own scaling for Qt programs, set as Windows keeps a user's
+# environment (Wine passes no QT_ variable of Linux's on), which the window
+# leaves out: its scale is the monitor's.
+QT_SCALE_VARIABLES = {(r"HKEY_CURRENT_USER\Environment", "QT_SCALE_FACTOR"): ("REG_SZ", "1.25"),
+                      (r"HKEY_CURRENT_USER\Environment", "QT_SCALE_FACTOR_ROUNDING_POLICY"):
+                      ("REG_SZ", "Round")}
+
+
+def designed_session(target, framebuffer, dpi, settings=""):
     """The window on today's frames: the designed client area inside Windows
     10's wider frame, no scroll bar, the frame's top-left in place from the
-    first frame on, and a calculation."""
+    first frame on, and a calculation, under whatever other settings the
+    caller made."""
     watcher = watch_moves("Form1")
     program = launch(target, "normal")
     has_keyboard("Form1")
-    form = check_designed("Form1 at %d DPI on Windows 10's frame" % dpi, "Form1", framebuffer,
-                          dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
-    check_not_moved("Form1 at %d DPI on Windows 10's frame" % dpi, watcher)
+    name = "Form1 at %d DPI on Windows 10's frame%s" % (dpi, settings)
+    form = check_designed(name, "Form1", framebuffer, dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
+    check_not_moved(name, watcher)
     print("ok   its frame: %s" % (form.frame,))
     keyboard_reaches_field()
     compute("100", "100", "1000")
@@ -533,8 +542,9 @@ def main():
             with user_settings(framebuffer, windows_10):
                 designed_session(PROGRAM, framebuffer, 96)
                 dpi = {(DESKTOP_KEY, "LogPixels"): ("REG_DWORD", "144")}
-                with user_settings(framebuffer, dpi):
-                    designed_session(PROGRAM, framebuffer, 144)
+                with user_settings(framebuffer, {**dpi, **QT_SCALE_VARIABLES}):
+                    designed_session(PROGRAM, framebuffer, 144,
+                                     ", with QT_SCALE_FACTOR=1.25 and Round in the environment")
         except Failure as failure:
             print("FAIL " + str(failure))
             return 1

@@ -11,7 +11,8 @@
 # and without a mode, it installs for the current user, first a copy that
 # says it is an earlier version and holds one file more, then this version
 # over it: one uninstall entry, one shortcut, nothing of the earlier one
-# left. It must put the same files in the right folder, the Start-menu
+# left; the earlier one over this one ends with exit code 5 and changes
+# nothing, unless given /ALLOWDOWNGRADE. It must put the same files in the right folder, the Start-menu
 # shortcut to the window (when the package holds the window) and the
 # uninstall entry with its values; the installed batch tool computes a row,
 # and the window meets a person (tests/windows/installed_window.py). While
@@ -149,7 +150,7 @@ windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
     tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
 
 window_pid=
-declare -A held_pid held_input
+declare -A held_pid=() held_input=()
 cleanup() {
     local pid
     for pid in $window_pid "${held_pid[@]}"; do
@@ -291,6 +292,15 @@ install() {
     wait_for_programs
 }
 
+# Runs a command and expects it to change nothing.
+expect_unchanged() {
+    local before
+    before=$(snapshot)
+    "$@"
+    wait_for_programs
+    [ "$(snapshot)" = "$before" ] || fail "$* changed: $(diff <(echo "$before") <(snapshot))"
+}
+
 # An uninstaller run where it lies, which it then cannot delete, rather than
 # from a copy in the temporary folder, so that its exit code is its own.
 # NSIS takes the folder from the rest of its command line, unquoted.
@@ -320,6 +330,20 @@ check_installed "${user_mode[@]}"
 check_absent "${all_mode[@]}"
 check_single "after the upgrade"
 echo "ok   unelevated, without a mode: for the current user; over version 0.9, one entry, one shortcut, no file of it left"
+
+# The earlier version over this one: refused, silently too, changing
+# nothing; with /ALLOWDOWNGRADE it installs, and this version again over it.
+expect_unchanged expect_exit 5 "${unelevated[@]}" "$earlier" /S
+echo "ok   version 0.9 over this one: exit code 5, nothing changed"
+expect_exit 0 "${unelevated[@]}" "$earlier" /S /ALLOWDOWNGRADE
+wait_for_wine || fail "Wine's programs still running after 120 s"
+[ "$(entry_value HKCU DisplayVersion)" = 0.9 ] || fail "/ALLOWDOWNGRADE: version 0.9 not installed"
+check_single "after the downgrade"
+expect_exit 0 "${unelevated[@]}" "$installer" /S
+wait_for_wine || fail "Wine's programs still running after 120 s"
+check_installed "${user_mode[@]}"
+check_single "after the downgrade and the upgrade"
+echo "ok   with /ALLOWDOWNGRADE version 0.9 over this one, then this one over it again"
 
 # The installed window, started by its shortcut's target, met as a person
 # meets it; Windows's own view of it comes through the probe.
@@ -370,15 +394,6 @@ stop_window() {
     kill "$window_pid"
     wait "$window_pid" || true
     window_pid=
-}
-
-# Runs a command and expects it to change nothing.
-expect_unchanged() {
-    local before
-    before=$(snapshot)
-    "$@"
-    wait_for_programs
-    [ "$(snapshot)" = "$before" ] || fail "$* changed: $(diff <(echo "$before") <(snapshot))"
 }
 
 # While the window runs, neither the installer nor the uninstaller changes
