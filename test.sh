@@ -70,8 +70,7 @@ build_and_test() {
     ctest --preset "$preset" -j "$jobs"
 }
 
-# Runs one stage and says how long it took: where the time goes, said again
-# at the end.
+# Seconds as minutes and seconds, for the table of where the time went.
 minutes() { echo "$(($1 / 60)) min $(($1 % 60)) s"; }
 stages=()
 # Runs the stages of the function NAME beside the main line, in a process
@@ -96,8 +95,9 @@ reaped_cpu() {
     read -r cpu_seconds < <(awk 'function seconds(t) { split(t, part, /[ms]/); return part[1] * 60 + part[2] }
         NR == 2 { printf "%d\n", seconds($1) + seconds($2) }' "$file")
 }
-# Its wall time, and the CPU time of the processes that ended during it
-# (a background job's counts where it ended).
+# Runs one stage; the table at the end gives its wall time and the CPU time
+# of the processes that ended during it (a background job's counts in the
+# stage it ended in).
 stage() {
     local started=$SECONDS cpu_before
     reaped_cpu
