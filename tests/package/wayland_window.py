@@ -100,9 +100,13 @@ def settled_screen(framebuffer):
 
 def drawn_area(image, scale):
     """The bounding box of what the compositor's output shows on its
-    background, but for the last pixels of each edge, where the pointer is."""
-    shown = image.crop((0, 0, (OUTPUT[0] - 8) * scale, (OUTPUT[1] - 8) * scale))
-    return ImageChops.difference(shown, Image.new("RGB", shown.size, BACKGROUND)).getbbox()
+    background, but for its bottom right corner, where the pointer is (a
+    window reaching the corner reaches it along its edges as well)."""
+    width, height = OUTPUT[0] * scale, OUTPUT[1] * scale
+    shown = ImageChops.difference(image.crop((0, 0, width, height)),
+                                  Image.new("RGB", (width, height), BACKGROUND))
+    shown.paste((0, 0, 0), (width - 8 * scale, height - 8 * scale, width, height))
+    return shown.getbbox()
 
 
 def scaled(box, scale, origin=(0, 0)):
