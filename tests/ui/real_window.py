@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
+from accessibility import application, find, start_accessibility_bus, text_of  # noqa: E402
 from desktop import (Failure, check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
                      start_x_server, type_text)
 
@@ -37,11 +38,7 @@ RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 
 def start_desktop():
     start_window_manager()
-    start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    poll("the accessibility bus", lambda: output(
-        "dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-        "org.a11y.Bus.GetAddress"))
+    start_accessibility_bus()
 
 
 def start_program():
@@ -71,41 +68,6 @@ def frame_of(window):
             field("Width") + left + right, field("Height") + top + bottom)
 
 
-# Reading the window through AT-SPI.
-
-def accessible_nodes(root):
-    pending = [root]
-    while pending:
-        node = pending.pop()
-        if node is None:
-            continue
-        yield node
-        try:
-            pending.extend(node.getChildAtIndex(i) for i in range(node.childCount))
-        except Exception:  # a node that went away while we walked
-            continue
-
-
-def application(pyatspi):
-    desktop = pyatspi.Registry.getDesktop(0)
-    for index in range(desktop.childCount):
-        app = desktop.getChildAtIndex(index)
-        if app is not None and app.name == TITLE:
-            return app
-    return None
-
-
-def find(root, name, role=None):
-    for node in accessible_nodes(root):
-        if node.name == name and (role is None or node.getRoleName() == role):
-            return node
-    return None
-
-
-def text_of(node):
-    return node.queryText().getText(0, -1)
-
-
 def click(node):
     x, y, width, height = node.queryComponent().getExtents(0)  # screen coordinates
     subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2), "click",
@@ -131,7 +93,7 @@ def run():
           '_NET_WM_NAME(UTF8_STRING) = "Form1"')
     check_settled("frame", lambda: frame_of(window), (362, 183, 348, 369))
 
-    app = poll("the program on the accessibility bus", lambda: application(pyatspi))
+    app = poll("the program on the accessibility bus", lambda: application(pyatspi, TITLE))
     flow = poll("the flow field", lambda: find(app, "管路流量"))
     head_loss = find(app, "管路损失")
     compute = find(app, "确定", "push button")
