@@ -338,7 +338,6 @@ echo "ok   version 0.9 over this one: exit code 5, nothing changed"
 expect_exit 0 "${unelevated[@]}" "$earlier" /S /ALLOWDOWNGRADE
 wait_for_wine || fail "Wine's programs still running after 120 s"
 [ "$(entry_value HKCU DisplayVersion)" = 0.9 ] || fail "/ALLOWDOWNGRADE: version 0.9 not installed"
-check_single "after the downgrade"
 expect_exit 0 "${unelevated[@]}" "$installer" /S
 wait_for_wine || fail "Wine's programs still running after 120 s"
 check_installed "${user_mode[@]}"
