@@ -28,6 +28,20 @@ def start(argv, **kwargs):
     return process
 
 
+def run_test(run, passed):
+    """Runs a test's run(), says PASS with what passed or FAIL with why, ends
+    what it started, and gives the exit code."""
+    try:
+        run()
+        print("PASS " + passed)
+        return 0
+    except Failure as failure:
+        print("FAIL %s" % failure)
+        return 1
+    finally:
+        stop_started()
+
+
 def stop_started(since=0):
     """Ends the processes started after the first `since` of them."""
     while len(started) > since:

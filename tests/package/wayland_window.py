@@ -20,7 +20,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 import desktop  # noqa: E402
 from accessibility import (accessible_nodes, application, find, start_accessibility_bus,  # noqa: E402
                            text_of)
-from desktop import (Failure, check, check_settled, keys, output, poll, read_screen,  # noqa: E402
+from desktop import (check, check_settled, keys, output, poll, read_screen,  # noqa: E402
                      start, start_x_server, type_text)
 from PIL import Image, ImageChops  # noqa: E402
 
@@ -345,17 +345,5 @@ def run():
                 desktop.stop_started(started)
 
 
-def main():
-    try:
-        run()
-        print("PASS the window in a Wayland session")
-        return 0
-    except Failure as failure:
-        print("FAIL %s" % failure)
-        return 1
-    finally:
-        desktop.stop_started()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.run_test(run, "the window in a Wayland session"))

@@ -22,7 +22,7 @@ import sys
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
 from accessibility import application, find, start_accessibility_bus, text_of  # noqa: E402
-from desktop import (Failure, check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
+from desktop import (check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
                      start_x_server, type_text)
 
 _arguments = argparse.ArgumentParser()
@@ -134,17 +134,5 @@ def run():
                             (program.returncode,)), (0,))
 
 
-def main():
-    try:
-        run()
-        print("PASS the real window")
-        return 0
-    except Failure as failure:
-        print("FAIL %s" % failure)
-        return 1
-    finally:
-        desktop.stop_started()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.run_test(run, "the real window"))

@@ -162,17 +162,5 @@ def run():
         raise Failure("Orca did not say what the window shows:\n  " + "\n  ".join(wrong))
 
 
-def main():
-    try:
-        run()
-        print("PASS the window as Orca speaks it")
-        return 0
-    except Failure as failure:
-        print("FAIL %s" % failure)
-        return 1
-    finally:
-        desktop.stop_started()
-
-
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(desktop.run_test(run, "the window as Orca speaks it"))
