@@ -31,3 +31,7 @@ QRect WindowRectangle(QPoint visibleTopLeft, QSize client, QMargins frame, QMarg
     const QSize outer = client.grownBy(frame);
     return {visibleTopLeft - QPoint(invisible.left(), invisible.top()), outer};
 }
+
+QRect RectangleAfterDpiChange(QRect suggested, QSize designedClient, int dpi, QMargins frame) {
+    return {suggested.topLeft(), ScaledClient(designedClient, dpi).grownBy(frame)};
+}

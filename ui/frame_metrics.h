@@ -35,6 +35,13 @@ QSize ScaledClient(QSize client, int dpi);
 // around a client area of the given size.
 QRect WindowRectangle(QPoint visibleTopLeft, QSize client, QMargins frame, QMargins invisible);
 
+// Where a window whose DPI has changed (moved to a monitor of another
+// scale) stands: at the top-left corner of the rectangle Windows suggested,
+// which keeps it under the pointer that drags it, with the designed client
+// area at the new DPI inside the frame of that DPI. Windows's suggestion
+// scales the whole window rectangle, frame included, and misses it.
+QRect RectangleAfterDpiChange(QRect suggested, QSize designedClient, int dpi, QMargins frame);
+
 #ifdef Q_OS_WIN
 // The metrics of this Windows at a DPI.
 FrameMetrics SystemFrameMetrics(int dpi);

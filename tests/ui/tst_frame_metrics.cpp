@@ -68,6 +68,44 @@ class TestFrameMetrics : public QObject {
         QCOMPARE(placed.marginsRemoved(frame).size(), client);
     }
 
+    // A move between monitors of two scales, and back. Windows suggests the
+    // window rectangle scaled by the ratio of the DPIs, frame and all, whose
+    // client area misses the design; the window takes the suggested top-left
+    // corner and the designed client area in the frame of the new DPI
+    // (Windows 10's metrics, as above).
+    void dpiChange_data() {
+        QTest::addColumn<FrameMetrics>("metrics");
+        QTest::addColumn<int>("dpi");
+        QTest::addColumn<QRect>("suggested");
+        QTest::addColumn<QRect>("window");
+        // From 150 %, 532 x 569 at 352, 183 (above), to 100 % on the right:
+        // 532 x 569 times 96 / 144 is 354.7 x 379.3, a client area of 339 x 340.
+        QTest::newRow("150 % to 100 %") << FrameMetrics{4, 4, 4, 1, 1, 23} << 96
+                                        << QRect(2000, 100, 355, 379)
+                                        << QRect(2000, 100, 356, 381);
+        // And back: 356 x 381 times 144 / 96 is 534 x 571.5, a client area of
+        // 512 x 516.
+        QTest::newRow("100 % to 150 %") << FrameMetrics{5, 5, 6, 1, 1, 34} << 144
+                                        << QRect(700, 150, 534, 572)
+                                        << QRect(700, 150, 532, 569);
+        // From 100 % to 125 %: 356 x 381 times 1.25 is 445 x 476.25, a client
+        // area of 427 x 429.
+        QTest::newRow("100 % to 125 %") << FrameMetrics{4, 4, 5, 1, 1, 29} << 120
+                                        << QRect(-1200, 40, 445, 476)
+                                        << QRect(-1200, 40, 443, 475);
+    }
+    void dpiChange() {
+        QFETCH(FrameMetrics, metrics);
+        QFETCH(int, dpi);
+        QFETCH(QRect, suggested);
+        QFETCH(QRect, window);
+        const QMargins frame = ResizableFrame(metrics);
+        QVERIFY(suggested.marginsRemoved(frame).size() != ScaledClient(kClientArea, dpi));
+        const QRect placed = RectangleAfterDpiChange(suggested, kClientArea, dpi, frame);
+        QCOMPARE(placed, window);
+        QCOMPARE(placed.marginsRemoved(frame).size(), ScaledClient(kClientArea, dpi));
+    }
+
     // Scaled as Windows's MulDiv rounds: halves up.
     void scaledClient_data() {
         QTest::addColumn<int>("dpi");

@@ -465,6 +465,14 @@ def designed_session(target, framebuffer, dpi, settings=""):
     form = check_designed(name, "Form1", framebuffer, dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
     check_not_moved(name, watcher)
     print("ok   its frame: %s" % (form.frame,))
+    # Told by Windows that it stands on a monitor of another scale, with the
+    # window rectangle scaled to it, the window keeps its place and the
+    # client area of the DPI it really has.
+    other = 144 if dpi == 96 else 96
+    probe("dpi", "Form1", str(other))
+    check_designed("%s, told by WM_DPICHANGED that it stands at %d DPI" % (name, other),
+                   "Form1", framebuffer,
+                   dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
     keyboard_reaches_field()
     compute("100", "100", "1000")
     check("100, 100, 1000 at %d DPI on Windows 10's frame" % dpi, result(), RESULT)

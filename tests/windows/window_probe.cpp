@@ -23,6 +23,11 @@
 //                                 failure's message
 //   window_probe decimal MARK     sets the user's decimal separator and announces
 //                                 the change to every window, as Control Panel does
+//   window_probe dpi TITLE DPI    tells that window that its DPI is now DPI, as
+//                                 Windows does when it moves to a monitor of that
+//                                 scale: WM_DPICHANGED with the window rectangle
+//                                 scaled by the ratio of the DPIs, its top-left
+//                                 corner kept; then reports it as `window` does
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dwmapi.h>
@@ -141,15 +146,44 @@ int AnnounceDecimalMark(const char* mark) {
     return 0;
 }
 
+// WM_DPICHANGED as Windows sends it: the new DPI on both axes, and the
+// window rectangle it suggests, the present one scaled by MulDiv. The
+// rectangle must lie in the window's own process: nothing carries a
+// message's pointer across to it.
+int ChangeDpi(HWND window, int dpi) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const int from = static_cast<int>(GetDpiForWindow(window));
+    const RECT suggested{rect.left, rect.top,
+                         rect.left + MulDiv(rect.right - rect.left, dpi, from),
+                         rect.top + MulDiv(rect.bottom - rect.top, dpi, from)};
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
+    if (!process) return 1;
+    void* there = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
+    const bool written =
+        there && WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr);
+    if (written)
+        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
+    if (there) VirtualFreeEx(process, there, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return written ? PrintWindow(window) : 1;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t* argv[]) {
     // Screen pixels as they are, whatever the DPI: no scaling for an old program.
     SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
     if (argc == 2 && std::wstring(argv[1]) == L"windows") return PrintWindows();
+    if (argc == 4 && std::wstring(argv[1]) == L"dpi") {
+        HWND window = FindWindowTitled(argv[2]);
+        return window ? ChangeDpi(window, _wtoi(argv[3])) : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr,
-                     "usage: window_probe window|restore|moves TITLE | windows | decimal MARK\n");
+        std::fprintf(stderr, "usage: window_probe window|restore|moves TITLE | windows | "
+                             "decimal MARK | dpi TITLE DPI\n");
         return 2;
     }
     const std::wstring command = argv[1];
