@@ -43,9 +43,11 @@ set(CPACK_PRE_BUILD_SCRIPTS ${CPACK_HEADLOSS_SIGN_SCRIPT} ${CMAKE_CURRENT_LIST_D
                             ${CMAKE_CURRENT_LIST_DIR}/PackageTimes.cmake
                             ${CMAKE_CURRENT_LIST_DIR}/NsisFileLists.cmake)
 
-# The window brings the Start-menu shortcut and the icon (WindowsDeploy.cmake
-# names them); without it the installer holds the batch tool alone.
+# The window brings the Start-menu shortcut, the icon of Apps & features (the
+# window's own) and the installer's icon (WindowsDeploy.cmake names them);
+# without it the installer holds the batch tool alone.
 if(HEADLOSS_WINDOW_PROGRAM)
   set(CPACK_HEADLOSS_SHORTCUT_TARGET ${HEADLOSS_WINDOW_PROGRAM})
-  set(CPACK_NSIS_INSTALLED_ICON_NAME ${HEADLOSS_WINDOW_ICON})
+  set(CPACK_NSIS_INSTALLED_ICON_NAME ${HEADLOSS_WINDOW_PROGRAM})
+  set(CPACK_HEADLOSS_INSTALLER_ICON ${HEADLOSS_WINDOW_ICON})
 endif()

@@ -6,8 +6,10 @@
 # packages (PackageWindows.cmake) take as they find it. Included by
 # CMakeLists.txt.
 #
-# Sets HEADLOSS_WINDOW_PROGRAM and HEADLOSS_WINDOW_ICON, the installed names
-# of the window and its icon, when the window is built.
+# Sets HEADLOSS_WINDOW_PROGRAM, the installed name of the window, and
+# HEADLOSS_WINDOW_ICON, the icon file that the window carries in itself,
+# when the window is built. Apps & features shows the icon from the window
+# itself: no icon file is installed.
 set(notices ${CMAKE_INSTALL_BINDIR}/notices)
 
 # The compiler's runtime, in both programs: GCC's C++ library and support
@@ -31,10 +33,7 @@ if(NOT TARGET pipe-head-loss)
   return()
 endif()
 set(HEADLOSS_WINDOW_PROGRAM pipe-head-loss.exe)
-set(HEADLOSS_WINDOW_ICON pipe-head-loss.ico)
-
-get_target_property(icon pipe-head-loss HEADLOSS_APP_ICON)
-install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${HEADLOSS_WINDOW_ICON})
+get_target_property(HEADLOSS_WINDOW_ICON pipe-head-loss HEADLOSS_APP_ICON)
 
 # Qt's licence and the notices of the code its build put into the window,
 # which scripts/build-qt-windows.sh keeps with it.

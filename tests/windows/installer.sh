@@ -19,12 +19,15 @@
 # the window or the batch tool runs from the installed folder, or another
 # user's copy does (a mark this user may not open), the installer and the
 # uninstaller end with exit code 2 and change nothing; a portable copy
-# running from another folder stops nothing. For all users the unelevated
-# installer asks Windows for administrator rights, which Wine does not give:
-# it ends with exit code 3; elevated, as Wine runs every program, it installs
-# and removes the per-user installation, and the per-user installer removes
-# the all-users one again, but not without administrator rights (exit code
-# 3), nor while a copy runs from there. Each silent uninstaller, the per-user
+# running from another folder stops nothing. A file that cannot be written
+# after the earlier installation was removed ends with exit code 6. For all
+# users the unelevated installer asks Windows for administrator rights,
+# which Wine does not give: it ends with exit code 3 (2, before asking, while
+# a program runs from the user's own installation); elevated, as Wine runs
+# every program, it installs and removes the per-user installation, and the
+# per-user installer removes the all-users one again, but not without
+# administrator rights (exit code 7; with /BesideAllUsers it installs beside
+# it), nor while a copy runs from there. Each silent uninstaller, the per-user
 # one started as a user would start it by hand, must then leave no file, no
 # shortcut and no entry of its installation; the all-users one, unelevated,
 # changes nothing.
@@ -65,7 +68,6 @@ app_id=$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
 key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
-icon=pipe-head-loss.ico
 
 work=build/windows-package-check
 rm -rf "$work"
@@ -221,8 +223,8 @@ check_installed() {
     expect_value "$root" DisplayVersion "$version"
     expect_value "$root" Publisher "$publisher"
     expect_value "$root" InstallLocation "$folder"
-    if [ -f "$work/tree/$icon" ]; then
-        expect_value "$root" DisplayIcon "$folder\\$icon"
+    if [ -f "$work/tree/$window" ]; then
+        expect_value "$root" DisplayIcon "$folder\\$window"
     else
         expect_value "$root" DisplayIcon "$folder\\uninstall.exe"
     fi
@@ -432,11 +434,31 @@ check_installed "${user_mode[@]}"
 stop_held portable
 echo "ok   while a portable copy runs from another folder, the installer installs"
 
+# A file that cannot be written (a folder where README.txt goes) fails the
+# installation after the earlier one was removed: exit code 6, not one that
+# says nothing was changed. Run again, the installer finishes the work.
+blocked="$(windows_variable TEMP)\\blocked"
+mkdir -p "$(unix_path "$blocked")/README.txt/in the way"
+expect_exit 6 "$WINE" "$installer" /S /CurrentUser "/D=$blocked"
+wait_for_programs
+[ -z "$(entry_value HKCU InstallLocation)" ] || fail "exit code 6 without the earlier installation removed"
+rm -r "$(unix_path "$blocked")"
+install /CurrentUser
+check_installed "${user_mode[@]}"
+check_single "after a failed installation and another"
+echo "ok   a file that cannot be written, after the earlier installation was removed: exit code 6; run again, installed"
+
 # For all users: unelevated, the installer asks Windows for administrator
 # rights, which Wine does not give, and stops; elevated it installs, and the
-# per-user installation goes.
+# per-user installation goes. Unelevated, it removes the user's own
+# installation itself, once the elevated copy has installed: first it must
+# be able to, so not while a program runs from there.
 expect_unchanged expect_exit 3 "${unelevated[@]}" "$installer" /S /AllUsers
 echo "ok   unelevated, for all users: no administrator rights, exit code 3, nothing changed"
+start_batch user "${user_mode[2]}"
+expect_unchanged expect_exit 2 "${unelevated[@]}" "$installer" /S /AllUsers
+stop_held user
+echo "ok   unelevated, for all users, while a program runs from the user's own installation: exit code 2 before asking for rights, nothing changed"
 install /AllUsers
 check_installed "${all_mode[@]}"
 check_absent "${user_mode[@]}"
@@ -444,10 +466,21 @@ check_single "after the change to all users"
 echo "ok   for all users over the current user's installation: that one removed"
 
 # Back for the current user: without administrator rights the all-users
-# installation cannot go, so nothing changes; nor while another user's copy
-# runs from its folder. With them, it goes.
-expect_unchanged expect_exit 3 "${unelevated[@]}" "$installer" /S /CurrentUser
-echo "ok   unelevated, for the current user over the all-users installation: exit code 3, nothing changed"
+# installation cannot go, so nothing changes (the user is told where it is,
+# and how to install beside it); nor while another user's copy runs from
+# its folder. With them, it goes.
+expect_unchanged expect_exit 7 "${unelevated[@]}" "$installer" /S /CurrentUser
+echo "ok   unelevated, for the current user over the all-users installation: exit code 7, nothing changed"
+expect_exit 0 "${unelevated[@]}" "$installer" /S /CurrentUser /BesideAllUsers
+wait_for_programs
+check_installed "${user_mode[@]}"
+check_installed "${all_mode[@]}"
+[ "$(count_entries)" = 2 ] || fail "/BesideAllUsers: $(count_entries) uninstall entries, not 2"
+"$WINE" "${user_mode[2]}\\uninstall.exe" /S
+wait_for_wine || fail "Wine's programs still running after 120 s"
+check_absent "${user_mode[@]}"
+check_installed "${all_mode[@]}"
+echo "ok   unelevated, /BesideAllUsers: installed for the current user beside the all-users installation, which stays when the per-user one goes"
 start_held foreign "" "$work/foreign_mark.exe" "${all_mode[2]}"
 expect_unchanged expect_exit 2 "$WINE" "$installer" /S /CurrentUser
 stop_held foreign
