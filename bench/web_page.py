@@ -21,7 +21,8 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import page_test  # noqa: E402  (reads SITE and TOOL from the command line)
-from page_test import Page, Site, poll, start_browser  # noqa: E402
+from desktop import poll  # noqa: E402  (tests/common, on page_test's path)
+from web_session import Page, Site, start_browser  # noqa: E402
 
 RUNS = 5
 

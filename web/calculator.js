@@ -1,42 +1,46 @@
 // The calculation in WebAssembly: the same code as the desktop programs',
-// computing in the same 80-bit extended format through MPFR.
-import loadCalculator from "./headloss-page.js";
+// computing in the same 80-bit extended format through MPFR, in one worker
+// started once (calculator_worker.js), so that the page's own thread never
+// loads or runs the module.
+import {scriptURL} from "./script_urls.js";
 
-let module = null;
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+let worker = null;
+// Why the worker could not start, once it could not.
+let failure = null;
+// The callers of the questions not answered yet, in the order they asked.
+const waiting = [];
 
-// Loads the module; returns the decimal mark of the browser's language.
+function ask(question) {
+    return new Promise((resolve, reject) => {
+        if (failure) throw failure;
+        waiting.push({resolve, reject});
+        worker.postMessage(question);
+    });
+}
+
+// Starts the worker; returns the decimal mark of the browser's language.
 export async function startCalculator() {
-    module = await loadCalculator();
-    return String.fromCharCode(module._StartCalculator());
+    worker = new Worker(scriptURL("calculator_worker.js"), {type: "module"});
+    worker.addEventListener("message", ({data}) => {
+        const {resolve, reject} = waiting.shift();
+        if ("error" in data) reject(new Error(data.error));
+        else resolve(data);
+    });
+    // A worker that cannot load fails every question, then and later.
+    worker.addEventListener("error", (event) => {
+        event.preventDefault();
+        failure = new Error(event.message || "the calculator's worker could not start");
+        for (const {reject} of waiting.splice(0)) reject(failure);
+    });
+    return reloadDecimalMark();
 }
 
 // Reads the browser's language again; returns its decimal mark.
-export function reloadDecimalMark() {
-    return String.fromCharCode(module._StartCalculator());
-}
-
-// Copies a text into the module's memory: its address and length in bytes.
-function copyIn(text) {
-    const bytes = encoder.encode(text);
-    const address = module._malloc(bytes.length + 1);
-    module.HEAPU8.set(bytes, address);
-    return [address, bytes.length];
+export async function reloadDecimalMark() {
+    return (await ask({start: navigator.language})).mark;
 }
 
 // {text, failed}: the head loss's text, or the message the error box shows.
 export function calculate(flow, diameter, length) {
-    const texts = [flow, diameter, length].map(copyIn);
-    const out = module._malloc(8);
-    try {
-        const answer = module._CalculateForPage(...texts.flat(), out, out + 4);
-        const view = new DataView(module.HEAPU8.buffer);
-        const bytes = view.getUint32(out, true);
-        const failed = view.getInt32(out + 4, true) !== 0;
-        return {text: decoder.decode(module.HEAPU8.subarray(answer, answer + bytes)), failed};
-    } finally {
-        module._free(out);
-        for (const [address] of texts) module._free(address);
-    }
+    return ask({texts: [flow, diameter, length]});
 }

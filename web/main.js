@@ -1,8 +1,8 @@
-// Form1 in the browser: the window's design, its two buttons, the error box
-// for every failure, and the file view. The keyboard is the browser's own:
-// the form is laid out in the design's tab order, and a field entered by
-// Tab has its text selected.
-import {buildForm} from "./form_design.js";
+// Form1 in the browser: the window's design (in the page as it comes), its
+// two buttons, the error box for every failure, and the file view. The
+// keyboard is the browser's own: the form is laid out in the design's tab
+// order, and a field entered by Tab has its text selected.
+import {wireForm} from "./form_design.js";
 import {calculate, reloadDecimalMark, startCalculator} from "./calculator.js";
 import {showError} from "./error_box.js";
 import {startBatchView} from "./batch_view.js";
@@ -19,8 +19,8 @@ function Button1Click({Edit1, Edit2, Edit3, Edit4}) {
     for (const field of [Edit1, Edit2, Edit3, Edit4]) field.value = "";
 }
 
-function Button2Click({Edit1, Edit2, Edit3, Edit4}) {
-    const {text, failed} = calculate(Edit1.value, Edit2.value, Edit3.value);
+async function Button2Click({Edit1, Edit2, Edit3, Edit4}) {
+    const {text, failed} = await calculate(Edit1.value, Edit2.value, Edit3.value);
     if (failed) {
         showError(text);
         return;
@@ -98,14 +98,16 @@ if ("serviceWorker" in navigator) {
     else window.addEventListener("load", register, {once: true});
 }
 
+// The form is there from the first paint; the keyboard goes into it once
+// the calculator is ready, which it says.
 async function start() {
-    const form = document.getElementById("Form1");
-    const {components, tabOrder} = await buildForm(form);
+    const {components, first} = wireForm(document.getElementById("Form1"));
     const decimalMark = await startCalculator();
     components.Button1.addEventListener("click", () => Button1Click(components));
     components.Button2.addEventListener("click", () => Button2Click(components));
-    const batchView = startBatchView(decimalMark, tabOrder[0]);
-    window.addEventListener("languagechange", () => batchView.followDecimalMark(reloadDecimalMark()));
+    const batchView = startBatchView(decimalMark, first);
+    window.addEventListener("languagechange", async () =>
+        batchView.followDecimalMark(await reloadDecimalMark()));
     components.Edit1.focus();
     document.documentElement.dataset.version = PAGE_VERSION;
 }

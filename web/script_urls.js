@@ -9,6 +9,7 @@ export const PAGE_VERSION = new URL(".", import.meta.url).pathname.split("/").at
 const OWN = new Map([
     ["service-worker.js", new URL("service-worker.js", document.baseURI).href],
     ["batch_worker.js", new URL("batch_worker.js", import.meta.url).href],
+    ["calculator_worker.js", new URL("calculator_worker.js", import.meta.url).href],
 ]);
 
 const policy = self.trustedTypes?.createPolicy("pipe-head-loss", {

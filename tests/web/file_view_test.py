@@ -90,9 +90,11 @@ def stored_sizes(page):
 
 
 def workers(page):
-    """How many dedicated workers the browser runs for the page."""
-    return [target["type"] for target in page.driver.execute_cdp_cmd(
-        "Target.getTargets", {})["targetInfos"]].count("worker")
+    """How many file view workers the browser runs for the page (beside the
+    calculator's, which runs as long as the page)."""
+    return [target["url"].rsplit("/", 1)[-1] for target in page.driver.execute_cdp_cmd(
+        "Target.getTargets", {})["targetInfos"]
+        if target["type"] == "worker"].count("batch_worker.js")
 
 
 def open_view(page):

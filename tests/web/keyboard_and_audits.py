@@ -193,7 +193,7 @@ def check_colours(page):
     page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {"features": []})
     colour = lambda: page.script(  # noqa: E731
         "return [getComputedStyle(document.getElementById('Label1')).color,"
-        " document.getElementById('Label1').style.color, matchMedia('(prefers-contrast: more)').matches]")
+        " matchMedia('(prefers-contrast: more)').matches]")
     poll("the heading's own colour again", lambda: colour()[0] == "rgb(183, 0, 0)", seen=colour)
 
 
@@ -211,7 +211,7 @@ def check_headers(site):
     files = "/" + version_folder(SITE)
     for path in ("/", "/index.html", "/service-worker.js", "/manifest.webmanifest",
                  files + "/main.js", files + "/batch_worker.js",
-                 files + "/headloss-page.wasm", files + "/form1.ui"):
+                 files + "/headloss-page.wasm", files + "/form.css"):
         with urllib.request.urlopen(site.url + path[1:]) as response:
             sent = {name: response.headers.get(name) for name, _ in site.headers_for(path)}
         if sent != dict(site.headers_for(path)):

@@ -21,11 +21,13 @@ results are read from the link the page offers.
 """
 
 import argparse
+import html.parser
 import os
 import random
 import subprocess
 import sys
 import tempfile
+import urllib.request
 
 from PIL import Image
 
@@ -65,6 +67,10 @@ DESIGN = {
     "Edit4": (168, 280, 73, 21, "", 11),
 }
 FORM_SIZE = (340, 342)
+# The components as the page holds them: row by row from the top, the
+# controls among them in the design's tab order.
+DOCUMENT_ORDER = ["Label1", "Label2", "Edit1", "Label5", "Label3", "Edit2", "Label6", "Label4",
+                  "Edit3", "Label7", "Label8", "Button1", "Button2", "Label9", "Edit4", "Label10"]
 
 # The calculations that the other suites share, each with the text the
 # window shows for it: a result, or the error box's text.
@@ -164,6 +170,56 @@ def check_design(page):
     # The design's red, darkened to the nearest red that reads at 4.5:1 on
     # the button face.
     check("the heading's colour and weight", heading, ["rgb(183, 0, 0)", "700"])
+
+
+class _FormReader(html.parser.HTMLParser):
+    """[(id, tag, text, inline style)] of the elements in <main id="Form1">."""
+
+    def __init__(self):
+        super().__init__()
+        self.components = []
+        self.inside = False
+        self.current = None
+
+    def handle_starttag(self, tag, attributes):
+        attributes = dict(attributes)
+        if tag == "main":
+            self.inside = attributes.get("id") == "Form1"
+        elif self.inside:
+            self.current = [attributes.get("id"), tag, "", attributes.get("style")]
+            self.components.append(self.current)
+
+    def handle_endtag(self, tag):
+        if tag == "main":
+            self.inside = False
+        self.current = None
+
+    def handle_data(self, data):
+        if self.inside and self.current is not None:
+            self.current[2] += data
+
+
+def check_served_form(site):
+    """The page comes with the form in it, before any script runs: every
+    component by name, in order, with its caption, and no style of its own
+    (the page's policy refuses inline style)."""
+    with urllib.request.urlopen(site.url) as response:
+        reader = _FormReader()
+        reader.feed(response.read().decode())
+    served = [(name, text if tag != "input" else "", style)
+              for name, tag, text, style in reader.components]
+    check("the form in the page as served", served,
+          [(name, DESIGN[name][4], None) for name in DOCUMENT_ORDER])
+
+
+def check_free_main_thread(page):
+    """The calculator's WebAssembly is loaded by its worker, never by the
+    page. (Chromium lists a worker's scripts among the page's loads, as it
+    fetches them for the worker, but not what the worker fetches itself.)"""
+    loaded = page.script("return performance.getEntriesByType('resource')"
+                         ".map((entry) => new URL(entry.name).pathname.split('/').pop())")
+    check("WebAssembly loaded by the page itself",
+          [name for name in loaded if name.endswith(".wasm")], [])
 
 
 def check_keyboard(page, mark):
@@ -316,6 +372,8 @@ def session(language, mark, folder, checks, redirect_index=False):
 
 
 def english(page, site, mark, folder, downloads):
+    check_served_form(site)
+    check_free_main_thread(page)
     check_design(page)
     check_keyboard(page, mark)
     check_mouse(page, mark)

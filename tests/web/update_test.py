@@ -45,12 +45,12 @@ READY = "A new version of this page is ready. Use it now"
 
 
 def new_build(folder, number):
-    """The build's files with a line of their own appended to the design and
-    to the file view's worker, laid out by the build's own script: (its
-    folder, its version)."""
+    """The build's files with a line of their own appended to the form's
+    style and to the file view's worker, laid out by the build's own script:
+    (its folder, its version)."""
     stage = os.path.join(folder, "files-%d" % number)
     shutil.copytree(STAGE, stage)
-    for name, comment in (("form1.ui", "\n<!-- build %d -->\n"), ("batch_worker.js", "\n// build %d\n")):
+    for name, comment in (("form.css", "\n/* build %d */\n"), ("batch_worker.js", "\n// build %d\n")):
         with open(os.path.join(stage, name), "a") as file:
             file.write(comment % number)
     site = os.path.join(folder, "site-%d" % number)
@@ -163,7 +163,7 @@ def main():
             # the version could not be installed, and a visit soon after
             # does not download it again.
             broken_site, broken = new_build(folder, 4)
-            design = "v/%s/form1.ui" % broken
+            design = "v/%s/form.css" % broken
             with open(os.path.join(broken_site, design), "a") as file:
                 file.write(" ")
             site.serve(broken_site)
