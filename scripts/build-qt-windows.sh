@@ -74,7 +74,7 @@ options=(
     -DFEATURE_errormessage=OFF -DFEATURE_systemtrayicon=OFF
     # Images, documents and models no window of the program reads or writes.
     -DFEATURE_movie=OFF -DFEATURE_imageformat_bmp=OFF -DFEATURE_imageformat_ppm=OFF
-    -DFEATURE_imageformat_xbm=OFF
+    -DFEATURE_imageformat_xbm=OFF -DFEATURE_gif=OFF -DFEATURE_ico=OFF
     -DFEATURE_image_heuristic_mask=OFF -DFEATURE_picture=OFF
     -DFEATURE_pdf=OFF -DFEATURE_textodfwriter=OFF
     -DFEATURE_textmarkdownreader=OFF -DFEATURE_textmarkdownwriter=OFF
@@ -85,8 +85,18 @@ options=(
     -DFEATURE_systemsemaphore=OFF -DFEATURE_filesystemwatcher=OFF
     -DFEATURE_xmlstream=OFF
     -DFEATURE_jalalicalendar=OFF -DFEATURE_islamiccivilcalendar=OFF
-    # The windows plugin draws with GDI and DirectWrite; FreeType is there
-    # for the offscreen plugin of the tests, which Qt builds only with it.
+    -DFEATURE_gestures=OFF -DFEATURE_texthtmlparser=OFF -DFEATURE_cssparser=OFF
+    # HarfBuzz stays: without its shaping "m3/h" is drawn a pixel narrower.
+    # The window paints a few rectangles and lines of text: the baseline
+    # SSE2 code paints them, without copies for every newer instruction set
+    # or for 64-bit and floating-point colour.
+    -DFEATURE_ssse3=OFF -DFEATURE_sse4_1=OFF -DFEATURE_sse4_2=OFF
+    -DFEATURE_avx=OFF -DFEATURE_avx2=OFF -DFEATURE_avx512f=OFF
+    -DFEATURE_raster_64bit=OFF -DFEATURE_raster_fp=OFF
+    -DFEATURE_sha3_fast=OFF
+    # The windows plugin draws with GDI and DirectWrite (and is built
+    # without FreeType: qt-windows-patches); FreeType is there for the
+    # offscreen plugin of the tests, which Qt builds only with it.
     -DFEATURE_freetype=ON
     # Debian's source has no Wintab, and MinGW no wintab.h.
     -DFEATURE_tabletevent=OFF
@@ -103,7 +113,10 @@ options=(
 tools=$(package_versions g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix \
     gcc-mingw-w64-x86-64-posix-runtime gcc-mingw-w64-base binutils-mingw-w64-x86-64 \
     mingw-w64-x86-64-dev mingw-w64-common qt6-base-dev-tools cmake ninja-build)
-key=$(printf '%s\n' "${options[@]}" "$tools" | sha256sum | cut -c1-12)
+# Changes to Debian's source, each saying why; applied in the order of
+# their names.
+patches=(scripts/qt-windows-patches/*.patch)
+key=$( (printf '%s\n' "${options[@]}" "$tools"; cat "${patches[@]}") | sha256sum | cut -c1-12)
 cache=$(build_cache_folder)
 prefix=$cache/qt-${version}-x86_64-w64-mingw32-$key
 # Points the presets' link at this build.
@@ -132,6 +145,9 @@ rm -rf "$work" "$prefix.partial"
 mkdir -p "$work"
 (cd "$work" && apt-get source -qq qt6-base="$version" >/dev/null)
 source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
+for patch in "${patches[@]}"; do
+    patch -d "$source_dir" -p1 --forward --quiet <"$patch"
+done
 
 started=$SECONDS
 # At the lowest priority: the build is long and the machine is shared.
@@ -147,6 +163,12 @@ nice -n 19 cmake --install "$work/build" --strip >/dev/null
     Core Gui Widgets QWindowsIntegrationPlugin BundledZLIB BundledHarfbuzz BundledFreetype \
     BundledLibpng BundledPcre2
 keep_sources "$work" "$prefix.partial"
+cp -t "$prefix.partial/source" "${patches[@]}"
+# Where the build's time went, for the next trim: seconds per step (named by
+# its first output), the longest first.
+awk -F '\t' '!/^#/ && !seen[$1 " " $2]++ { printf "%8.1f %s\n", ($2 - $1) / 1000, $4 }' \
+    "$work/build/.ninja_log" |
+    sort -rn >"$prefix.partial/build-times.txt"
 echo "$tools" >"$prefix.partial/tools.txt"
 # Qt records its install prefix nowhere (relocatable): the tree moves freely.
 mv "$prefix.partial" "$prefix"

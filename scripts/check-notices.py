@@ -11,7 +11,8 @@ in a folder that a notice covers, and that notice must be in the package
 
 With SOURCES_FOLDER, a release's: every linked library under a copyleft
 licence must name the Debian source package it was built from, whose .dsc
-and the files it names, each checked against the .dsc's SHA-256 sums, are
+and the files it names, each checked against the .dsc's SHA-256 sums, and
+the changes the build made to it (the .patch files beside the .dsc), are
 copied into that folder.
 """
 import hashlib
@@ -49,14 +50,17 @@ def covering_notice(path, table):
 
 
 def source_files(dsc):
-    """The .dsc and the files it names, each with the SHA-256 it gives."""
+    """The .dsc and the files it names, each with the SHA-256 it gives, and
+    the patches the build applied, kept beside it."""
     with open(dsc, encoding="utf-8") as text:
         sums = re.search(r"^Checksums-Sha256:\n((?: .*\n)+)", text.read(), re.M)
     if not sums:
         raise ValueError(f"{dsc} gives no SHA-256 sums")
     folder = os.path.dirname(dsc)
     named = [line.split() for line in sums.group(1).splitlines()]
-    return [(dsc, None)] + [(os.path.join(folder, name), digest) for digest, _, name in named]
+    patches = sorted(name for name in os.listdir(folder) if name.endswith(".patch"))
+    return ([(dsc, None)] + [(os.path.join(folder, name), digest) for digest, _, name in named]
+            + [(os.path.join(folder, name), None) for name in patches])
 
 
 def convey_sources(sources, folder):

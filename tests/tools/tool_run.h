@@ -26,7 +26,8 @@ inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
     environment.remove("LC_NUMERIC");
     process.setProcessEnvironment(environment);
     process.start(kHeadlossTool, arguments);
-    if (!process.waitForStarted()) qFatal("cannot start %s", kHeadlossTool);
+    if (!process.waitForStarted())
+        qFatal("cannot start %s: %s", kHeadlossTool, qPrintable(process.errorString()));
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) qFatal("%s did not finish", kHeadlossTool);

@@ -15,7 +15,8 @@ Windows itself, through window_probe.exe. Every wait is a bounded poll.
 Usage: installed_window.py WINDOW_PROBE LAUNCHER PROGRAM [SCREENSHOT]
 
 WINEPREFIX names the prefix the program is installed in. SCREENSHOT, when
-given, receives a PNG of the window after a calculation.
+given, receives a PNG of the window after a calculation, and the file beside
+it with "-error-box" added to its name one of the error box.
 """
 
 import os
@@ -169,6 +170,19 @@ def keyboard_reaches_field():
          seen=lambda: "the clipboard holds %r; the windows are: %s"
          % (clipboard(), visible_windows()))
     keys("BackSpace")
+
+
+def save_frame(frame, framebuffer, path, image=None):
+    """A PNG of what the screen shows inside a window's frame."""
+    left, top, width, height = frame
+    image = image or read_screen(framebuffer)
+    image.crop((left, top, left + width, top + height)).save(path)
+
+
+def error_box_screenshot(path):
+    """Where the error box's picture goes: beside the window's."""
+    stem, extension = os.path.splitext(path)
+    return stem + "-error-box" + extension
 
 
 def modal_box(title):
@@ -345,8 +359,7 @@ def first_session(target, framebuffer):
     image = read_screen(framebuffer)
     check_glyphs(image, form.frame)
     if SCREENSHOT:
-        left, top, width, height = form.frame
-        image.crop((left, top, left + width, top + height)).save(SCREENSHOT)
+        save_frame(form.frame, framebuffer, SCREENSHOT, image)
 
     # 取消 is one Shift+Tab back from 确定; Tab goes on through Edit4,
     # Edit1, Edit2 and Edit3.
@@ -362,6 +375,8 @@ def first_session(target, framebuffer):
     compute("5", "0", "1")
     message = modal_box(TITLE)
     check("the error box says", "Floating point division by zero." in message, True)
+    if SCREENSHOT:
+        save_frame(existing(TITLE).frame, framebuffer, error_box_screenshot(SCREENSHOT))
     keys("Return")
     gone(TITLE)
     check("Form1 after the error box", existing("Form1").frame, form.frame)
