@@ -211,7 +211,7 @@ check_installed() {
 
     local shortcut=""
     if [ -f "$work/tree/$window" ]; then
-        [ -f "$link" ] || fail "$mode: no shortcut $link"
+        [ -f "$link" ] || fail "$mode: no shortcut $link in $menu: $(find "$(dirname "$link")" 2>&1 | head -n 5)"
         target=$(shortcut_target "$menu")
         [ "$target" = "$folder\\$window" ] || fail "$mode: the shortcut opens $target"
         shortcut=" the Start-menu shortcut to $window,"
@@ -511,6 +511,6 @@ command=$(entry_value HKLM QuietUninstallString)
 program=${command#\"}
 program=${program%%\"*}
 read -ra arguments <<<"${command##*\"}"
-"$WINE" "$program" "${arguments[@]}"
+expect_exit 0 "$WINE" "$program" "${arguments[@]}"
 wait_for_wine || fail "Wine's programs still running after 120 s"
 check_removed "${all_mode[@]}"
