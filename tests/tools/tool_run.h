@@ -15,6 +15,20 @@ struct ToolRun {
     int exitCode = -1;
 };
 
+// Starts the tool. Under Wine, on a busy machine, creating a process now and
+// then fails with "Internal error" and the next try succeeds; a tool that is
+// missing fails every try.
+inline void StartTool(QProcess& process, const QStringList& arguments) {
+    constexpr int kTries = 3;
+    for (int tryNumber = 1;; ++tryNumber) {
+        process.start(kHeadlossTool, arguments);
+        if (process.waitForStarted()) return;
+        if (tryNumber == kTries)
+            qFatal("cannot start %s: %s", kHeadlossTool, qPrintable(process.errorString()));
+        qWarning("starting %s again after: %s", kHeadlossTool, qPrintable(process.errorString()));
+    }
+}
+
 // Runs the tool with the arguments and the input on its standard input,
 // under regional settings with a full stop unless the caller names others.
 inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
@@ -25,9 +39,7 @@ inline ToolRun RunTool(const QStringList& arguments, const QByteArray& input,
     environment.remove("LANG");
     environment.remove("LC_NUMERIC");
     process.setProcessEnvironment(environment);
-    process.start(kHeadlossTool, arguments);
-    if (!process.waitForStarted())
-        qFatal("cannot start %s: %s", kHeadlossTool, qPrintable(process.errorString()));
+    StartTool(process, arguments);
     process.write(input);
     process.closeWriteChannel();
     if (!process.waitForFinished(60000)) qFatal("%s did not finish", kHeadlossTool);
