@@ -2,11 +2,13 @@
 # The page in WebAssembly against the desktop build: one calculation under
 # Node against the x87 build's (goal: at most 10 times), the page's whole
 # first transfer compressed as a web server sends it (goal: at most 300 KB),
-# the WebAssembly module's size, and in headless Chromium the time from
+# the WebAssembly module's size, in headless Chromium the time from
 # navigation to the first result against a static page of the same size,
-# a million and ten million rows through the file view with Chromium's peak
-# memory, and Lighthouse's performance score with mobile and desktop
-# settings, its reports kept under build/web/audits (bench/web_page.py;
+# a million and ten million rows through the file view in Chromium, Firefox
+# and WebKit with each browser's peak memory and where it kept the results,
+# and Lighthouse's performance score, mobile settings three times (medians)
+# and desktop once, its reports kept under build/web/audits
+# (bench/web_page.py, whose --parts, --engines and --rows run parts alone;
 # Lighthouse comes from the page_audits test's npm ci).
 set -euo pipefail
 cd "$(dirname "$0")/.."
