@@ -24,7 +24,10 @@ source_of() {
 gmp=$(source_of libgmp-dev)
 mpfr=$(source_of libmpfr-dev)
 options=(--host=none --disable-assembly --enable-static --disable-shared)
-cflags="-O2"
+# Optimised for size: their code is most of the page's first download, and
+# at the page's precision their fastest paths gain little (-O2 is 9 % larger
+# with brotli and 4 % faster per calculation).
+cflags="-Os"
 # emscripten with the LLVM, Binaryen and Node.js it runs, and the tools that
 # regenerate GMP's configure script.
 tools=$(package_versions emscripten clang-14 lld-14 llvm-14 binaryen nodejs \
