@@ -155,7 +155,7 @@ window_pid=
 declare -A held_pid=() held_input=()
 cleanup() {
     local pid
-    for pid in $window_pid "${held_pid[@]}"; do
+    for pid in $window_pid "${held_pid[@]}" "${held_input[@]}"; do
         kill "$pid" 2>/dev/null || true
     done
     end_wine
@@ -358,18 +358,21 @@ if [ -f "$work/tree/$window" ]; then
 fi
 
 # Programs left running while the installers run, each reading its standard
-# input from a FIFO held open here: closed, it ends. Started, each is given
-# INPUT and waited for until it has written: by then it has made its mark.
+# input from a FIFO that a writer process of its own holds open: killed, it
+# closes the input and the program ends. The writer is not this shell, whose
+# descriptors every later command inherits: Wine's desktop process, started
+# by whichever Windows program first needs it, would keep the input open for
+# ever. Started, each is given INPUT and waited for until it has written: by
+# then it has made its mark.
 start_held() {
-    local name=$1 input=$2 fd
+    local name=$1 input=$2
     shift 2
     rm -f "$work/$name.in" "$work/$name.out"
     mkfifo "$work/$name.in"
+    { printf "$input"; exec sleep infinity; } >"$work/$name.in" &
+    held_input[$name]=$!
     "$WINE" "$@" <"$work/$name.in" >"$work/$name.out" &
     held_pid[$name]=$!
-    exec {fd}>"$work/$name.in"
-    held_input[$name]=$fd
-    printf "$input" >&"$fd"
     for _ in $(seq 300); do
         [ -s "$work/$name.out" ] && return
         sleep 0.1
@@ -377,8 +380,15 @@ start_held() {
     fail "$*: no output within 30 s"
 }
 stop_held() {
-    eval "exec ${held_input[$1]}>&-"
-    wait "${held_pid[$1]}" || fail "$1 ended with exit code $?"
+    local pid=${held_pid[$1]}
+    kill "${held_input[$1]}"
+    wait "${held_input[$1]}" 2>/dev/null || true
+    for _ in $(seq 300); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    ! kill -0 "$pid" 2>/dev/null || fail "$1 still running 30 s after its input was closed"
+    wait "$pid" || fail "$1 ended with exit code $?"
     unset "held_pid[$1]" "held_input[$1]"
 }
 # The batch tool, given a row, waits for more.
