@@ -24,9 +24,9 @@ source_of() {
 gmp=$(source_of libgmp-dev)
 mpfr=$(source_of libmpfr-dev)
 options=(--host=none --disable-assembly --enable-static --disable-shared)
-# Optimised for size: their code is most of the page's first download, and
-# at the page's precision their fastest paths gain little (-O2 is 9 % larger
-# with brotli and 4 % faster per calculation).
+# Optimised for size: they are nearly half of the module, the bulk of the
+# page's first download; -O2 made the module 9 % larger with brotli for 4 %
+# less time per calculation (docs/benchmarks.md).
 cflags="-Os"
 # emscripten with the LLVM, Binaryen and Node.js it runs, and the tools that
 # regenerate GMP's configure script.
