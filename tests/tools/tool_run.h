@@ -15,6 +15,14 @@ struct ToolRun {
     int exitCode = -1;
 };
 
+// What spreadsheets write: a byte order mark before UTF-8, and the options
+// of a table as a spreadsheet with a decimal comma saves it; with the input
+// kept beside the results, as a spreadsheet reads them back.
+inline const QByteArray kMark = "\xEF\xBB\xBF";
+inline const QStringList kSpreadsheet = {"--csv", "--header", "--delimiter", ";",
+                                         "--decimal-mark", ","};
+inline const QStringList kKept = kSpreadsheet + QStringList{"--keep-input"};
+
 // Starts the tool. Under Wine, on a busy machine, creating a process now and
 // then fails with "Internal error" and the next try succeeds; a tool that is
 // missing fails every try.

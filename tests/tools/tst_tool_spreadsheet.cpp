@@ -9,11 +9,8 @@
 
 namespace {
 
-const QByteArray kMark = "\xEF\xBB\xBF";
 const QByteArray kHeader = "flow;diameter;length\r\n";
 const QByteArray kKeptHeader = "flow;diameter;length;head_loss;error\r\n";
-const QStringList kSpreadsheet = {"--csv", "--header", "--delimiter", ";", "--decimal-mark", ","};
-const QStringList kKept = kSpreadsheet + QStringList{"--keep-input"};
 
 QByteArray NeedsThreeFields(int count) {
     return "A row needs 3 fields (flow, diameter, length), this one has " +

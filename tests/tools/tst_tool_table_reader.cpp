@@ -14,9 +14,6 @@ namespace {
 
 using Table = QList<QByteArrayList>;
 
-const QByteArray kMark = "\xEF\xBB\xBF";
-const QStringList kSpreadsheet = {"--csv",          "--header", "--delimiter", ";",
-                                  "--decimal-mark", ",",        "--keep-input"};
 const QByteArrayList kColumns = {"flow", "diameter", "length", "head_loss", "error"};
 
 QByteArray NotANumber(const QByteArray& text) {
@@ -62,14 +59,14 @@ void TestToolTableReader::readsBack_data() {
     QTest::addColumn<Table>("table");
 
     QTest::newRow("spreadsheet export with decimal commas")
-        << kSpreadsheet << ";"
+        << kKept << ";"
         << kMark + "flow;diameter;length\r\n100;100;1000\r\n36;100,0;1000,0\r\n1.5;50;200\r\n\r\n"
         << Table{kColumns,
                  {"100", "100", "1000", "281,867283950617", ""},
                  {"36", "100,0", "1000,0", "36,5299999999999", ""},
                  {"1.5", "50", "200", "", NotANumber("1.5")}};
     QTest::newRow("quoted fields with the delimiter, quotes and a line end")
-        << kSpreadsheet << ";"
+        << kKept << ";"
         << QByteArray(
                "flow;diameter;length\r\n\"1;\"\"5\";100;1000\r\n\"\"\"36\"\"\";1;1\r\n"
                "\"1\r\n2\";1;1\r\n")
@@ -78,7 +75,7 @@ void TestToolTableReader::readsBack_data() {
                  {"\"36\"", "1", "1", "", NotANumber("\"36\"")},
                  {"1\r\n2", "1", "1", "", NotANumber("1\r\n2")}};
     QTest::newRow("short row and header in a legacy encoding")
-        << kSpreadsheet << ";"
+        << kKept << ";"
         << QByteArray("\xc1\xf7\xc1\xbf;\xb9\xdc\xbe\xb6;\xb3\xa4\xb6\xc8\r\n7;\r\n")
         << Table{
                {"\xc1\xf7\xc1\xbf", "\xb9\xdc\xbe\xb6", "\xb3\xa4\xb6\xc8", "head_loss", "error"},
