@@ -8,10 +8,11 @@
 # tests under Wine, and its installer and ZIP, installed, tried as a person
 # would and uninstalled; the page in WebAssembly (GMP and MPFR built for it
 # from Debian's source, once per machine), its batch tool under Node among
-# the cross builds, the page in Chromium; and last a release of the commit
-# (scripts/dist.sh): its Debian packages for amd64 and arm64 installed, tried
-# and removed, a release signed with a throwaway key and verified, and the
-# whole release built a second time elsewhere to the same bytes.
+# the cross builds, the page in Chromium, Firefox and WebKit; and last a
+# release of the commit (scripts/dist.sh): its Debian packages for amd64 and
+# arm64 installed, tried and removed, a release signed with a throwaway key
+# and verified, and the whole release built a second time elsewhere to the
+# same bytes.
 # Installs what it needs on Debian 12 first. A release is made of a commit:
 # in a tree with uncommitted changes, or unpacked from a source archive, the
 # release's own stages are left out, and the run says so.
@@ -137,7 +138,11 @@ stage build_and_test soft-extended
 stage build_and_test aarch64-linux
 stage wait_for build-wasm-libs 2
 stage tests/cross/run.sh
-stage build_and_test web
+# The page's tests, which mostly wait on the browsers they drive, beside the
+# Windows stage and the release's, which mostly wait on Wine, apt and qemu
+# (after the cross builds, which build the page's batch tool in its tree).
+page_tests() { stage build_and_test web; }
+beside page_tests
 stage wait_for build-qt-windows 2
 stage build_and_test windows-mingw
 # The release first, whose packages the package tests then try as they are.
@@ -154,6 +159,7 @@ beside windows_installer
 stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
 stage tests/package/run.sh arm64 ${tried-}
 if $release; then stage tests/package/signed_release.sh; fi
+stage wait_for page_tests
 stage wait_for windows_installer
 if $release; then
     stage wait_for second-release 0

@@ -24,3 +24,15 @@ keep_sources() {
     mkdir -p "$folder/source"
     find "$work" -mindepth 1 -maxdepth 1 -type f -exec cp -t "$folder/source" {} +
 }
+
+# Says that WHAT was built in the time since SECONDS was STARTED, with the
+# CPU time of everything the calling script ran, from its shell's own
+# account: read in that shell, as a subshell would count only its own.
+report_build() {
+    local what=$1 started=$2 file
+    file=$(mktemp)
+    times >"$file"
+    echo "$what built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" \
+        "($(awk 'NR == 2 { print $1 " user, " $2 " system" }' "$file") CPU time)" >&2
+    rm "$file"
+}

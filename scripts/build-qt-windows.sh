@@ -173,10 +173,5 @@ echo "$tools" >"$prefix.partial/tools.txt"
 # Qt records its install prefix nowhere (relocatable): the tree moves freely.
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
-# The CPU time of everything the build ran, from the shell's own account.
-times >"$cache/qt-windows.times"
-cpu=$(awk 'NR == 2 { print $1 " user, " $2 " system" }' "$cache/qt-windows.times")
-rm "$cache/qt-windows.times"
-echo "Qt for Windows built in $(((SECONDS - started) / 60)) min $(((SECONDS - started) % 60)) s" \
-    "($cpu CPU time)" >&2
+report_build "Qt for Windows" "$started"
 use

@@ -28,11 +28,15 @@ options=(--host=none --disable-assembly --enable-static --disable-shared)
 # page's first download; -O2 made the module 9 % larger with brotli for 4 %
 # less time per calculation (docs/benchmarks.md).
 cflags="-Os"
+# configure links its test programs, each through emcc's optimisers at -Os
+# unless told otherwise: at -O0 the two scripts take half the CPU. Nothing
+# is linked into the static libraries, whose bytes stay the same.
+configure_ldflags="-O0"
 # emscripten with the LLVM, Binaryen and Node.js it runs, and the tools that
 # regenerate GMP's configure script.
 tools=$(package_versions emscripten clang-14 lld-14 llvm-14 binaryen nodejs \
     autoconf automake libtool)
-key=$(printf '%s\n' "${options[@]}" "$cflags" "$tools" | sha256sum | cut -c1-12)
+key=$(printf '%s\n' "${options[@]}" "$cflags" "$configure_ldflags" "$tools" | sha256sum | cut -c1-12)
 cache=$(build_cache_folder)
 prefix=$cache/$(echo "$gmp-$mpfr" | tr =: --)-wasm32-emscripten-$key
 use() {
@@ -66,7 +70,7 @@ build() {
     local source_dir=$1
     shift
     (cd "$source_dir" &&
-        CFLAGS=$cflags nice -n 19 emconfigure ./configure "${options[@]}" \
+        CFLAGS=$cflags LDFLAGS=$configure_ldflags nice -n 19 emconfigure ./configure "${options[@]}" \
             --prefix="$prefix.partial" "$@" >/dev/null &&
         nice -n 19 emmake make -j "$(nproc)" >/dev/null &&
         emmake make install >/dev/null)
@@ -82,6 +86,5 @@ keep_sources "$work" "$prefix.partial"
 echo "$tools" >"$prefix.partial/tools.txt"
 mv "$prefix.partial" "$prefix"
 rm -rf "$work"
-echo "GMP and MPFR for WebAssembly built in $(((SECONDS - started) / 60)) min" \
-    "$(((SECONDS - started) % 60)) s" >&2
+report_build "GMP and MPFR for WebAssembly" "$started"
 use
