@@ -144,6 +144,7 @@ stage tests/cross/run.sh
 page_tests() { stage build_and_test web; }
 beside page_tests
 stage wait_for build-qt-windows 2
+stage build_and_test windows-mingw
 # The release first, whose packages the package tests then try as they are.
 # Without a release, the package tests build their own packages.
 if $release; then
@@ -155,7 +156,6 @@ fi
 # server and a Wine prefix of its own.
 windows_installer() { stage tests/windows/installer.sh ${tried-}; }
 beside windows_installer
-stage build_and_test windows-mingw
 stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
 stage tests/package/run.sh arm64 ${tried-}
 if $release; then stage tests/package/signed_release.sh; fi
