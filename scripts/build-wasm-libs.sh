@@ -29,7 +29,7 @@ options=(--host=none --disable-assembly --enable-static --disable-shared)
 # less time per calculation (docs/benchmarks.md).
 cflags="-Os"
 # configure links its test programs, each through emcc's optimisers at -Os
-# unless told otherwise: at -O0 the two scripts take half the CPU. Nothing
+# unless told otherwise: at -O0 the two scripts take a third less CPU. Nothing
 # is linked into the static libraries, whose bytes stay the same.
 configure_ldflags="-O0"
 # emscripten with the LLVM, Binaryen and Node.js it runs, and the tools that
