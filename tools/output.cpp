@@ -1,6 +1,5 @@
 #include "output.h"
 
-#include <unistd.h>
 #include <cerrno>
 #include <cstring>
 
@@ -25,9 +24,9 @@ void Output::Write(std::string_view text) {
 void Output::Flush() {
     std::string_view pending = buffer_;
     while (!pending.empty()) {
-        const ssize_t written = write(STDOUT_FILENO, pending.data(), pending.size());
+        const long written = WriteStandardOutput(pending.data(), pending.size());
         if (written < 0 && errno == EINTR) continue;
-        if (written < 0 && ReaderWentAway()) throw OutputClosed{};
+        if (written < 0 && errno == EPIPE) throw OutputClosed{};
         if (written < 0)
             throw OutputError(std::string("cannot write the output: ") + std::strerror(errno));
         pending.remove_prefix(static_cast<std::size_t>(written));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 // The batch tool reads and writes bytes as they are, through file
@@ -15,5 +16,7 @@ int OpenForReading(const std::string& path);
 // instead of as a signal in the middle of it.
 void PrepareStandardStreams();
 
-// Whether the write that just failed found its reader gone (a closed pipe).
-bool ReaderWentAway();
+// Writes bytes to standard output as they are. Returns how many it took,
+// perhaps fewer than SIZE, or -1 with errno set: EPIPE when the reader has
+// gone away (a closed pipe).
+long WriteStandardOutput(const char* data, std::size_t size);

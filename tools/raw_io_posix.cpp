@@ -1,6 +1,7 @@
 #include "raw_io.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 #include <cerrno>
 #include <csignal>
 
@@ -12,6 +13,6 @@ void PrepareStandardStreams() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-bool ReaderWentAway() {
-    return errno == EPIPE;
+long WriteStandardOutput(const char* data, std::size_t size) {
+    return write(STDOUT_FILENO, data, size);
 }

@@ -4,6 +4,7 @@
 #include <io.h>
 #include <sys/stat.h>
 #include <windows.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -27,9 +28,35 @@ void PrepareStandardStreams() {
     _setmode(_fileno(stdout), _O_BINARY);
 }
 
-// A pipe whose reader has closed it fails a write with ERROR_NO_DATA (Wine:
-// ERROR_PIPE_NOT_CONNECTED), which the C runtime gives as EINVAL.
-bool ReaderWentAway() {
-    if (errno == EPIPE) return true;
-    return errno == EINVAL && (_doserrno == ERROR_NO_DATA || _doserrno == ERROR_PIPE_NOT_CONNECTED);
+namespace {
+
+// What a failed write's Windows error is as errno. A pipe whose reader has
+// closed it fails a write with ERROR_NO_DATA (Wine: ERROR_PIPE_NOT_CONNECTED),
+// which is EPIPE, as on Linux.
+int ErrnoOfWriteError(DWORD error) {
+    switch (error) {
+        case ERROR_NO_DATA:
+        case ERROR_BROKEN_PIPE:
+        case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_INVALID_HANDLE:
+        case ERROR_ACCESS_DENIED: return EBADF;
+        default: return EIO;
+    }
+}
+
+}  // namespace
+
+// Straight to WriteFile, which says how many bytes it took: the C runtime's
+// _write takes a short write for a failure (in Wine's msvcrt, when the
+// reader leaves in the middle of a write), and then sets errno from whatever
+// error came last, so that the run would end with "Invalid argument".
+long WriteStandardOutput(const char* data, std::size_t size) {
+    const auto out = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
+    DWORD written = 0;
+    if (WriteFile(out, data, chunk, &written, nullptr)) return static_cast<long>(written);
+    errno = ErrnoOfWriteError(GetLastError());
+    return -1;
 }

@@ -5,4 +5,5 @@
 // from clone to clone, and nothing else need be compiled again for that.
 extern const char* const kHeadlossTool;
 extern const char* const kFirstLine;
+extern const char* const kLeaveMidWrite;
 extern const char* const kReadTable;

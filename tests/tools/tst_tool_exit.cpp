@@ -36,6 +36,7 @@ class TestToolExit : public QObject {
     void helpShows_data();
     void helpShows();
     void printsVersion();
+    void closedPipeEndsQuietly_data();
     void closedPipeEndsQuietly();
 
   private:
@@ -197,9 +198,18 @@ void TestToolExit::printsVersion() {
     QCOMPARE(run.exitCode, 0);
 }
 
+void TestToolExit::closedPipeEndsQuietly_data() {
+    QTest::addColumn<QString>("reader");
+    QTest::newRow("between two writes") << QString(kFirstLine);
+    // Linux takes part of that write, and only the next one finds the
+    // reader gone.
+    QTest::newRow("in the middle of a write") << QString(kLeaveMidWrite);
+}
+
 // The reader leaves after the first line, as `headloss | head -n 1` does,
 // while the tool still has much to write: it stops without a word and
-// without a crash.
+// without a crash. Its input is a file, read in large blocks, so that each
+// write is larger than the pages the reader frees.
 void TestToolExit::closedPipeEndsQuietly() {
 #ifdef Q_OS_WIN
     // Seen under Wine: a pipe that QProcess makes between two programs takes
@@ -207,16 +217,21 @@ void TestToolExit::closedPipeEndsQuietly() {
     // closed pipe in a shell's pipeline instead (tests/windows/closed_pipe.sh).
     QSKIP("QProcess's pipe between programs stays open after its reader leaves");
 #endif
+    QFETCH(QString, reader);
+    QTemporaryFile rows;
+    QVERIFY(rows.open());
+    rows.write(QByteArray("100\t100\t1000\n").repeated(50000));
+    rows.close();
     QProcess tool, head;
+    tool.setStandardInputFile(rows.fileName());
     tool.setStandardOutputProcess(&head);
     tool.start(kHeadlossTool, QStringList{});
-    head.start(kFirstLine, QStringList{});
+    head.start(reader, QStringList{});
     QVERIFY(tool.waitForStarted() && head.waitForStarted());
-    tool.write(QByteArray("100\t100\t1000\n").repeated(50000));
-    tool.closeWriteChannel();
     QVERIFY(tool.waitForFinished(60000));
     QVERIFY(head.waitForFinished(60000));
 
+    QCOMPARE(head.readAllStandardError(), QByteArray());
     QCOMPARE(head.readAllStandardOutput(), QByteArray("281.867283950617\n"));
     QCOMPARE(tool.exitStatus(), QProcess::NormalExit);
     QCOMPARE(tool.readAllStandardError(), QByteArray());

@@ -1,18 +1,31 @@
 #!/usr/bin/env bash
 # The Windows batch tool, its output piped into a reader that leaves after
 # the first line, as `headloss | more` left early does: the tool stops
-# without a word and with status 2, while it still has much to write.
+# without a word and with status 2, while it still has much to write. The
+# reader leaves between two of the tool's writes (head) and in the middle of
+# one (leave_mid_write.py), where the write takes only part of its bytes.
 # Usage: closed_pipe.sh EMULATOR TOOL
 set -u
 emulator=$1 tool=$2
-out=$(mktemp) err=$(mktemp)
-trap 'rm -f "$out" "$err"' EXIT
+readers=$(dirname "$0")/../tools
+rows=$(mktemp) out=$(mktemp) err=$(mktemp)
+trap 'rm -f "$rows" "$out" "$err"' EXIT
+yes $'100\t100\t1000' | head -n 50000 >"$rows"
 
-yes $'100\t100\t1000' | head -n 50000 | "$emulator" "$tool" 2>"$err" | head -n 1 >"$out"
-status=${PIPESTATUS[2]}
 fail=0
-cmp -s "$out" <(printf '281.867283950617\n') || { echo "FAIL first line: $(cat -A "$out")"; fail=1; }
-[ ! -s "$err" ] || { echo "FAIL it said: $(cat "$err")"; fail=1; }
-[ "$status" = 2 ] || { echo "FAIL status $status, not 2"; fail=1; }
-[ $fail = 1 ] || echo "ok   the tool ended quietly with status 2 when its reader left"
+# Runs the tool into READER... and checks how it ended.
+leaves() {
+    local name=$1 status
+    shift
+    "$emulator" "$tool" <"$rows" 2>"$err" | "$@" >"$out"
+    status=${PIPESTATUS[0]}
+    local failed=0
+    cmp -s "$out" <(printf '281.867283950617\n') || { echo "FAIL $name: first line: $(cat -A "$out")"; failed=1; }
+    [ ! -s "$err" ] || { echo "FAIL $name: it said: $(cat "$err")"; failed=1; }
+    [ "$status" = 2 ] || { echo "FAIL $name: status $status, not 2"; failed=1; }
+    [ $failed = 1 ] || echo "ok   the tool ended quietly with status 2 when its reader left $name"
+    [ $failed = 0 ] || fail=1
+}
+leaves "after the first line" head -n 1
+leaves "in the middle of a write" "$readers/leave_mid_write.py"
 exit $fail
