@@ -37,12 +37,16 @@ int ErrnoOfWriteError(DWORD error) {
     switch (error) {
         case ERROR_NO_DATA:
         case ERROR_BROKEN_PIPE:
-        case ERROR_PIPE_NOT_CONNECTED: return EPIPE;
+        case ERROR_PIPE_NOT_CONNECTED:
+            return EPIPE;
         case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL: return ENOSPC;
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
         case ERROR_INVALID_HANDLE:
-        case ERROR_ACCESS_DENIED: return EBADF;
-        default: return EIO;
+        case ERROR_ACCESS_DENIED:
+            return EBADF;
+        default:
+            return EIO;
     }
 }
 
