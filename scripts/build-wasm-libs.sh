@@ -36,7 +36,13 @@ configure_ldflags="-O0"
 # regenerate GMP's configure script.
 tools=$(package_versions emscripten clang-14 lld-14 llvm-14 binaryen nodejs \
     autoconf automake libtool)
-key=$(printf '%s\n' "${options[@]}" "$cflags" "$configure_ldflags" "$tools" | sha256sum | cut -c1-12)
+# make compiles each file with emscripten's clang itself, given the flags
+# emcc would give it (emcc --cflags): emcc is a Python program that starts
+# clang, and took longer to start than clang took for most of these files.
+# The objects are the same bytes; configure still tries emcc as it is.
+compiler="$(em-config LLVM_ROOT)/clang $(emcc $cflags --cflags)"
+key=$(printf '%s\n' "${options[@]}" "$cflags" "$configure_ldflags" "$compiler" "$tools" |
+    sha256sum | cut -c1-12)
 cache=$(build_cache_folder)
 prefix=$cache/$(echo "$gmp-$mpfr" | tr =: --)-wasm32-emscripten-$key
 use() {
@@ -72,7 +78,7 @@ build() {
     (cd "$source_dir" &&
         CFLAGS=$cflags LDFLAGS=$configure_ldflags nice -n 19 emconfigure ./configure "${options[@]}" \
             --prefix="$prefix.partial" "$@" >/dev/null &&
-        nice -n 19 emmake make -j "$(nproc)" >/dev/null &&
+        nice -n 19 emmake make -j "$(nproc)" CC="$compiler" >/dev/null &&
         emmake make install >/dev/null)
 }
 gmp_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'gmp-*')
