@@ -120,13 +120,12 @@ cache_counters() {
 read -r hits_before misses_before < <(cache_counters)
 
 # The release's second build, from a clone elsewhere and without the
-# compiler cache, takes the time the stages leave idle from the start, once
-# the caches above are built (it must not build them itself, yielding); it
-# is compared with the first at the end.
+# compiler cache, takes the time the stages leave idle from the start: its
+# own GMP and MPFR at once, the rest once Qt for Windows is built (it must
+# not build that itself, yielding); it is compared with the first at the end.
 if $release; then
-    yielding second-release bash -c 'for build; do tail --pid="$build" -f /dev/null; done
-        exec tests/package/reproducible.sh build build/second-release' \
-        caches "${background[build-wasm-libs]}" "${background[build-qt-windows]}"
+    yielding second-release tests/package/reproducible.sh build build/second-release \
+        --after "${background[build-qt-windows]}"
 fi
 
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).

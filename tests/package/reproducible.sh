@@ -9,10 +9,12 @@
 # Each file must be byte for byte the same as the first build's; where one
 # is not, diffoscope shows what differs.
 #
-# Usage: tests/package/reproducible.sh [--long] [build FOLDER | compare FOLDER]
+# Usage: tests/package/reproducible.sh [--long] [build FOLDER [--after PID] | compare FOLDER]
 # Without a command, both: `build` makes the second release into FOLDER
 # (outside this tree), `compare` compares it with build/dist, so that the
-# second build can run beside other work before the first is there.
+# second build can run beside other work before the first is there. With
+# --after, the second build makes its GMP and MPFR at once, but takes Qt
+# for Windows only once process PID, a build of it under way, has ended.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -34,9 +36,10 @@ commit=$(git rev-parse HEAD)
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
-# The second release of the last commit, made into FOLDER from a clone.
+# The second release of the last commit, made into FOLDER from a clone;
+# after PID, if given, has ended (a build of Qt for Windows under way).
 build_second() {
-    local folder=$1 clone mask=077
+    local folder=$1 after=${2-} clone mask=077
     clone=$scratch/another/folder/for/the/second/build
     mkdir -p "$(dirname "$clone")"
     git clone --quiet --no-local --no-hardlinks "$PWD" "$clone"
@@ -50,19 +53,27 @@ build_second() {
     # the end.
     if $long; then
         caches=$scratch/caches
-        mkdir -p "$caches/pipe-head-loss"
     else
         caches=$(dirname "$(build_cache_folder)")/pipe-head-loss-second-build
-        mkdir -p "$caches/pipe-head-loss"
-        ln -sfn "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
     fi
+    mkdir -p "$caches/pipe-head-loss"
+    # GMP and MPFR first, which need nothing of the first build's.
+    second scripts/build-wasm-libs.sh >"$scratch/wasm-libs.log" 2>&1 ||
+        { tail -n 40 "$scratch/wasm-libs.log"; fail "the second build of GMP and MPFR failed"; }
+    [ -z "$after" ] || tail --pid="$after" -f /dev/null
+    $long || ln -sfn "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
+    second scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1 ||
+        { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
+}
+
+# Runs a command in the second build's clone, umask, locale, time zone and
+# caches, compiling anew, not served by the compiler cache from the first.
+second() {
     (
         umask "$mask"
         cd "$clone"
-        # Compiled again, not served by the compiler cache from the first.
-        env -u LC_ALL CCACHE_DISABLE=1 TZ=Asia/Kolkata LANG=de_DE.UTF-8 XDG_CACHE_HOME="$caches" \
-            scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1
-    ) || { tail -n 40 "$scratch/dist.log"; fail "the second build of the release failed"; }
+        env -u LC_ALL CCACHE_DISABLE=1 TZ=Asia/Kolkata LANG=de_DE.UTF-8 XDG_CACHE_HOME="$caches" "$@"
+    )
 }
 
 # Compares the release in FOLDER with build/dist, file by file.
@@ -87,11 +98,14 @@ compare() {
 }
 
 case ${1-} in
-    build) build_second "$(realpath -m "${2:?build needs a folder}")" ;;
+    build)
+        if [ "${3-}" = --after ]; then after=${4:?--after needs a process}; fi
+        build_second "$(realpath -m "${2:?build needs a folder}")" "${after-}"
+        ;;
     compare) compare "${2:?compare needs a folder}" ;;
     "")
         build_second "$scratch/second"
         compare "$scratch/second"
         ;;
-    *) fail "usage: $0 [build FOLDER | compare FOLDER]" ;;
+    *) fail "usage: $0 [--long] [build FOLDER [--after PID] | compare FOLDER]" ;;
 esac
