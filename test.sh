@@ -172,7 +172,8 @@ hits=$((hits - hits_before)) misses=$((misses - misses_before))
 echo "== compiler cache: $hits of $((hits + misses)) compilations served from the cache" \
     "(scripts/compiler-cache --show-stats)"
 # The caches this run built, with their CPU time, as their scripts logged it.
-grep -h "built in" build/build-qt-windows.log build/build-wasm-libs.log 2>/dev/null |
+grep -h "built in" build/build-qt-windows.log build/build-wasm-libs.log build/second-release.log \
+    2>/dev/null |
     sed 's/^/== /' || true
 # The shell's own account of its children, read in this shell: a subshell
 # would count only its own.

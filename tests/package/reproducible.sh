@@ -60,6 +60,7 @@ build_second() {
     # GMP and MPFR first, which need nothing of the first build's.
     second scripts/build-wasm-libs.sh >"$scratch/wasm-libs.log" 2>&1 ||
         { tail -n 40 "$scratch/wasm-libs.log"; fail "the second build of GMP and MPFR failed"; }
+    sed -n 's/^GMP and MPFR .* built in/the second build'"'"'s &/p' "$scratch/wasm-libs.log"
     [ -z "$after" ] || tail --pid="$after" -f /dev/null
     $long || ln -sfn "$(scripts/build-qt-windows.sh | tail -n 1)" "$caches/pipe-head-loss/"
     second scripts/dist.sh --output "$folder" >"$scratch/dist.log" 2>&1 ||
