@@ -4,8 +4,8 @@
 #include <string>
 
 // The batch tool reads and writes bytes as they are, through file
-// descriptors: read(), write() and close() are on every platform; opening a
-// file and readying the standard streams differ.
+// descriptors: read() and close() are on every platform; opening a file,
+// readying the standard streams and writing standard output differ.
 
 // Opens a file to read its bytes as they are. Returns -1, with errno set,
 // when it cannot.

@@ -58,6 +58,7 @@ int ErrnoOfWriteError(DWORD error) {
 // error came last, so that the run would end with "Invalid argument".
 long WriteStandardOutput(const char* data, std::size_t size) {
     const auto out = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stdout)));
+    // WriteFile counts in a DWORD; the caller writes the rest next.
     const auto chunk = static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30));
     DWORD written = 0;
     if (WriteFile(out, data, chunk, &written, nullptr)) return static_cast<long>(written);
