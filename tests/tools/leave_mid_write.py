@@ -15,7 +15,7 @@ import sys
 import termios
 import time
 
-PAGE = 4096
+PAGE = os.sysconf("SC_PAGE_SIZE")
 F_GETPIPE_SZ = 1032
 
 
