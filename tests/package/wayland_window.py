@@ -324,7 +324,10 @@ def session(scale, framebuffer, runtime, pyatspi):
     poll("the confirmation closed", lambda: gone(app, question))
     check("%d×: the program after Escape" % scale, program.poll(), None)
     click(window.close_button(), scale)
-    poll("the confirmation", lambda: find(app, question))
+    # On the screen first, as above: weston gives a box the keyboard when it
+    # maps it, after the box is on the accessibility bus, and a key typed in
+    # between reaches the window under it, which the box blocks.
+    check_box(framebuffer, window, image, app, pyatspi, question)
     keys("Return")
     check("%d×: exit code after Enter" % scale,
           poll("the program's end", lambda: program.poll() is not None and (program.returncode,)),
