@@ -15,12 +15,12 @@ yes $'100\t100\t1000' | head -n 50000 >"$rows"
 fail=0
 # Runs the tool into READER... and checks how it ended.
 leaves() {
-    local name=$1 status
+    local name=$1 status failed=0
     shift
     "$emulator" "$tool" <"$rows" 2>"$err" | "$@" >"$out"
     status=${PIPESTATUS[0]}
-    local failed=0
-    cmp -s "$out" <(printf '281.867283950617\n') || { echo "FAIL $name: first line: $(cat -A "$out")"; failed=1; }
+    cmp -s "$out" <(printf '281.867283950617\n') ||
+        { echo "FAIL $name: first line: $(cat -A "$out")"; failed=1; }
     [ ! -s "$err" ] || { echo "FAIL $name: it said: $(cat "$err")"; failed=1; }
     [ "$status" = 2 ] || { echo "FAIL $name: status $status, not 2"; failed=1; }
     [ $failed = 1 ] || echo "ok   the tool ended quietly with status 2 when its reader left $name"
