@@ -68,7 +68,8 @@ build_second() {
 }
 
 # Runs a command in the second build's clone, umask, locale, time zone and
-# caches, compiling anew, not served by the compiler cache from the first.
+# caches (build_second's clone, mask and caches), compiling anew, not served
+# by the compiler cache from the first.
 second() {
     (
         umask "$mask"

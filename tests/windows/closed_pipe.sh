@@ -12,8 +12,8 @@ rows=$(mktemp) out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$rows" "$out" "$err"' EXIT
 yes $'100\t100\t1000' | head -n 50000 >"$rows"
 
-fail=0
-# Runs the tool into READER... and checks how it ended.
+# Runs the tool into READER... and checks how it ended; fails if it did not
+# end quietly.
 leaves() {
     local name=$1 status failed=0
     shift
@@ -24,8 +24,9 @@ leaves() {
     [ ! -s "$err" ] || { echo "FAIL $name: it said: $(cat "$err")"; failed=1; }
     [ "$status" = 2 ] || { echo "FAIL $name: status $status, not 2"; failed=1; }
     [ $failed = 1 ] || echo "ok   the tool ended quietly with status 2 when its reader left $name"
-    [ $failed = 0 ] || fail=1
+    return $failed
 }
-leaves "after the first line" head -n 1
-leaves "in the middle of a write" "$readers/leave_mid_write.py"
+fail=0
+leaves "after the first line" head -n 1 || fail=1
+leaves "in the middle of a write" "$readers/leave_mid_write.py" || fail=1
 exit $fail
