@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <string>
 
-#include "float_mode.h"
 #include "head_loss.h"
 
 namespace {
@@ -26,11 +25,11 @@ constexpr Row kRows[] = {
 
 // Runs the rows `rounds` times; returns the seconds taken. The results'
 // lengths are summed so that no calculation can be left out.
-double Run(long rounds, std::size_t& sink) {
+double Run(Calculator& calculator, long rounds, std::size_t& sink) {
     const auto started = std::chrono::steady_clock::now();
     for (long round = 0; round < rounds; ++round) {
         for (const Row& row : kRows)
-            sink += CalculateHeadLoss(row.flow, row.diameter, row.length).size();
+            sink += calculator.CalculateHeadLoss(row.flow, row.diameter, row.length).size();
     }
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
@@ -38,13 +37,13 @@ double Run(long rounds, std::size_t& sink) {
 }  // namespace
 
 int main() {
-    InitFloatMode();
+    Calculator calculator;
     std::size_t sink = 0;
     long rounds = 1000;
-    double seconds = Run(rounds, sink);  // also the warm-up
+    double seconds = Run(calculator, rounds, sink);  // also the warm-up
     while (seconds < 1.0) {
         rounds *= 2;
-        seconds = Run(rounds, sink);
+        seconds = Run(calculator, rounds, sink);
     }
     const double calculations = static_cast<double>(rounds) * std::size(kRows);
     std::printf("%.1f ns per calculation (%.0f calculations, %zu result bytes)\n",

@@ -39,11 +39,11 @@ std::vector<std::string> Texts() {
 
 // The head losses of the rows, as FormatGeneral receives them.
 std::vector<double> HeadLosses() {
-    InitFloatMode();
+    Calculator calculator;
     std::vector<double> values;
     for (const auto& row : kRows) {
-        CalculateHeadLoss(row[0], row[1], row[2]);
-        values.push_back(CalcState.HeadLoss);
+        calculator.CalculateHeadLoss(row[0], row[1], row[2]);
+        values.push_back(calculator.CalcState().HeadLoss);
     }
     return values;
 }
@@ -58,12 +58,25 @@ std::to_chars_result ToChars17(char (&buffer)[48], double value) {
     return std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific, 17);
 }
 
+// As the batch tool calculates: many rows in one floating-point mode.
 void CalculateHeadLossBench(benchmark::State& state) {
-    InitFloatMode();
+    const FloatMode mode;
+    Calculator calculator;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& row = kRows[i++ % kRows.size()];
-        benchmark::DoNotOptimize(CalculateHeadLoss(row[0], row[1], row[2]));
+        benchmark::DoNotOptimize(calculator.CalculateHeadLoss(mode, row[0], row[1], row[2]));
+    }
+}
+
+// As the window and a library's caller calculate: each calculation saves
+// the caller's floating-point environment, loads its own and restores it.
+void CalculateInOwnModeBench(benchmark::State& state) {
+    Calculator calculator;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        const auto& row = kRows[i++ % kRows.size()];
+        benchmark::DoNotOptimize(calculator.CalculateHeadLoss(row[0], row[1], row[2]));
     }
 }
 
@@ -86,7 +99,7 @@ void ParseDecimalBench(benchmark::State& state) {
     const std::vector<std::string> texts = Texts();
     InitFloatMode();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal(texts[i++ % texts.size()]));
+    for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal(texts[i++ % texts.size()], '.'));
 }
 
 void StrtoldBench(benchmark::State& state) {
@@ -98,17 +111,17 @@ void StrtoldBench(benchmark::State& state) {
 void FormatGeneralBench(benchmark::State& state) {
     const std::vector<double> values = HeadLosses();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(FormatGeneral(values[i++ % values.size()]));
+    for (auto _ : state) benchmark::DoNotOptimize(FormatGeneral(values[i++ % values.size()], '.'));
 }
 
 template <class Ext>
 void CalculateInBench(benchmark::State& state) {
-    InitFloatMode();
-    TCalcState record{};
+    const FloatMode mode;
+    BasicCalculator<Ext> calculator;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& row = kRows[i++ % kRows.size()];
-        benchmark::DoNotOptimize(CalculateHeadLoss<Ext>(record, row[0], row[1], row[2]));
+        benchmark::DoNotOptimize(calculator.CalculateHeadLoss(mode, row[0], row[1], row[2]));
     }
 }
 
@@ -117,14 +130,16 @@ void ParseInBench(benchmark::State& state) {
     const std::vector<std::string> texts = Texts();
     InitFloatMode();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(ParseDecimal<Ext>(texts[i++ % texts.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ParseDecimal<Ext>(texts[i++ % texts.size()], '.'));
 }
 
 template <class Ext>
 void FormatInBench(benchmark::State& state) {
     const std::vector<double> values = HeadLosses();
     std::size_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(FormatGeneral<Ext>(values[i++ % values.size()]));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(FormatGeneral<Ext>(values[i++ % values.size()], '.'));
 }
 
 void ToCharsBench(benchmark::State& state) {
@@ -140,6 +155,7 @@ void ToCharsBench(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(CalculateHeadLossBench)->Name("CalculateHeadLoss");
+BENCHMARK(CalculateInOwnModeBench)->Name("CalculateHeadLoss/own mode");
 BENCHMARK(PrimitivesBench)->Name("Primitives");
 BENCHMARK(ParseDecimalBench)->Name("ParseDecimal");
 BENCHMARK(StrtoldBench)->Name("strtold_l");

@@ -27,3 +27,26 @@ bool FloatModeIsClean() noexcept {
 #endif
     return clean;
 }
+
+FloatMode::FloatMode() noexcept {
+#if HEADLOSS_HAS_X87_EXTENDED
+    processor_ = X87Extended::SaveEnvironment();
+#else
+    std::fegetenv(&processor_);
+#endif
+#if HEADLOSS_HAS_SOFT_EXTENDED
+    software_ = SoftExtended::SaveEnvironment();
+#endif
+    InitFloatMode();
+}
+
+FloatMode::~FloatMode() {
+#if HEADLOSS_HAS_SOFT_EXTENDED
+    SoftExtended::RestoreEnvironment(software_);
+#endif
+#if HEADLOSS_HAS_X87_EXTENDED
+    X87Extended::RestoreEnvironment(processor_);
+#else
+    std::fesetenv(&processor_);
+#endif
+}

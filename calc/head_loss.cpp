@@ -3,12 +3,11 @@
 #include <cmath>
 
 #include "extended.h"
+#include "float_mode.h"
 #include "number_text.h"
 #include "tables.h"
 
 namespace {
-
-TCalcState state{};
 
 inline double RoundedToDouble(double value) {
     return value;
@@ -36,20 +35,29 @@ void Store(double& field, Compute compute) {
 
 }  // namespace
 
-const TCalcState& CalcState = state;
+template <class Ext>
+std::string BasicCalculator<Ext>::CalculateHeadLoss(std::string_view flow,
+                                                    std::string_view diameter,
+                                                    std::string_view length) {
+    const FloatMode mode;
+    return CalculateHeadLoss(mode, flow, diameter, length);
+}
 
 template <class Ext>
-std::string CalculateHeadLoss(TCalcState& record, std::string_view flow, std::string_view diameter,
-                              std::string_view length) {
+std::string BasicCalculator<Ext>::CalculateHeadLoss(const FloatMode& /*mode*/,
+                                                    std::string_view flow,
+                                                    std::string_view diameter,
+                                                    std::string_view length) {
+    TCalcState& record = state_;
     // The divisions by 3600 and 2000 work on extended values, and each step
     // reads the doubles stored by the steps before it: these are the rules
     // the results have always been computed by, bit for bit.
     Ext::ClearFaults();
-    const Ext flowPerHour = ParseDecimal<Ext>(flow);
+    const Ext flowPerHour = ParseDecimal<Ext>(flow, mark_);
     Store<Ext>(record.FlowRate, [&] { return flowPerHour / Ext(3600.0); });
-    const Ext diameterMm = ParseDecimal<Ext>(diameter);
+    const Ext diameterMm = ParseDecimal<Ext>(diameter, mark_);
     Store<Ext>(record.Diameter, [&] { return diameterMm; });
-    const Ext lengthM = ParseDecimal<Ext>(length);
+    const Ext lengthM = ParseDecimal<Ext>(length, mark_);
     Store<Ext>(record.PipeLength, [&] { return lengthM; });
     Store<Ext>(record.PiValue, [] { return 3.1415926; });
     Store<Ext>(record.CrossSection, [&] {
@@ -66,19 +74,12 @@ std::string CalculateHeadLoss(TCalcState& record, std::string_view flow, std::st
         const Ext q = record.FlowRate;
         return ((Ext(record.ResistanceFactor) * Ext(record.PipeLength)) * q) * q;
     });
-    return FormatGeneral<Ext>(record.HeadLoss);
-}
-
-std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
-                              std::string_view length) {
-    return CalculateHeadLoss<Extended>(state, flow, diameter, length);
+    return FormatGeneral<Ext>(record.HeadLoss, mark_);
 }
 
 #if HEADLOSS_HAS_X87_EXTENDED
-template std::string CalculateHeadLoss<X87Extended>(TCalcState&, std::string_view, std::string_view,
-                                                    std::string_view);
+template class BasicCalculator<X87Extended>;
 #endif
 #if HEADLOSS_HAS_SOFT_EXTENDED
-template std::string CalculateHeadLoss<SoftExtended>(TCalcState&, std::string_view,
-                                                     std::string_view, std::string_view);
+template class BasicCalculator<SoftExtended>;
 #endif

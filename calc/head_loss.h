@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "extended.h"
+
 // Every quantity of the last calculation, in the order the record has always
 // had. Each is a double, rounded once from its extended-precision value.
 struct TCalcState {
@@ -36,23 +38,50 @@ inline constexpr TCalcStateField kCalcStateFields[] = {
     {"HeadLoss", &TCalcState::HeadLoss},
 };
 
-// The program's one record, zero at start. Only CalculateHeadLoss writes it.
-extern const TCalcState& CalcState;
+class FloatMode;
 
-// One calculation of the head loss h = k · A · L · Q² from the texts of the
-// flow (m³/h), the inner diameter (mm) and the length (m). Returns the text
-// of the head loss in m.
+// A calculator: the record of its calculations and the decimal separator its
+// texts are read and written with. Each user of the calculation owns its
+// own (the window one for the program's life, the batch tool one for a run,
+// a library's caller as many as it makes), so that calculators side by side,
+// on one thread or several, never share a record.
 //
-// Each text is converted and its quantity stored before the next text is
-// read, and each later quantity is stored as soon as it is computed. The
-// first failing step throws (EConvertError, EInvalidOp, EZeroDivide or
-// EOverflow); the record then keeps this run's quantities up to that step and
-// the previous values from it on.
-std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
-                              std::string_view length);
-
-// The same calculation in a given arithmetic (X87Extended or SoftExtended),
-// stored in a record of the caller's: for comparing the two arithmetics.
+// Ext is the arithmetic (X87Extended or SoftExtended); Calculator computes
+// in the build's own.
 template <class Ext>
-std::string CalculateHeadLoss(TCalcState& record, std::string_view flow, std::string_view diameter,
-                              std::string_view length);
+class BasicCalculator {
+  public:
+    explicit BasicCalculator(char decimalMark = '.') noexcept : mark_(decimalMark) {}
+
+    // Every quantity of the calculations so far: zero before the first, and
+    // after a failure this run's values up to the failing step.
+    const TCalcState& CalcState() const noexcept { return state_; }
+
+    char DecimalMark() const noexcept { return mark_; }
+    void SetDecimalMark(char mark) noexcept { mark_ = mark; }
+
+    // One calculation of the head loss h = k · A · L · Q² from the texts of
+    // the flow (m³/h), the inner diameter (mm) and the length (m). Returns
+    // the text of the head loss in m.
+    //
+    // Each text is converted and its quantity stored before the next text is
+    // read, and each later quantity is stored as soon as it is computed. The
+    // first failing step throws (EConvertError, EInvalidOp, EZeroDivide or
+    // EOverflow); the record then keeps this run's quantities up to that step
+    // and the previous values from it on.
+    //
+    // It computes in the calculation's own mode and leaves the caller's as it
+    // found it (FloatMode).
+    std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
+                                  std::string_view length);
+    // The same in a mode the caller holds for many calculations, which saves
+    // and restores the caller's mode once for all of them.
+    std::string CalculateHeadLoss(const FloatMode& mode, std::string_view flow,
+                                  std::string_view diameter, std::string_view length);
+
+  private:
+    TCalcState state_{};
+    char mark_;
+};
+
+using Calculator = BasicCalculator<Extended>;

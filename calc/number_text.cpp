@@ -9,7 +9,6 @@
 #include <optional>
 #include <string>
 
-#include "decimal_mark.h"
 #include "errors.h"
 
 namespace {
@@ -278,16 +277,16 @@ char* WriteFixed(char* out, const ShownDigits& shown, char mark) {
 }  // namespace
 
 template <class Ext>
-Ext ParseDecimal(std::string_view text) {
+Ext ParseDecimal(std::string_view text, char mark) {
     NumberParts parts;
-    if (!ScanNumber(text, DecimalMark(), parts)) Reject(text);
+    if (!ScanNumber(text, mark, parts)) Reject(text);
     const std::optional<Ext> value = ValueOf<Ext>(parts);
     if (!value) Reject(text);
     return *value;
 }
 
 template <class Ext>
-std::string FormatGeneral(const std::type_identity_t<Ext>& value) {
+std::string FormatGeneral(const std::type_identity_t<Ext>& value, char mark) {
     switch (value.Classify()) {
         case FP_ZERO:
         case FP_SUBNORMAL:
@@ -302,24 +301,15 @@ std::string FormatGeneral(const std::type_identity_t<Ext>& value) {
     char* out = text;
     if (value.IsNegative()) *out++ = '-';
     const bool scientific = shown.pointPosition > 15 || shown.pointPosition < -3;
-    out = scientific ? WriteScientific(out, shown, DecimalMark())
-                     : WriteFixed(out, shown, DecimalMark());
+    out = scientific ? WriteScientific(out, shown, mark) : WriteFixed(out, shown, mark);
     return std::string(text, out);
 }
 
-Extended ParseDecimal(std::string_view text) {
-    return ParseDecimal<Extended>(text);
-}
-
-std::string FormatGeneral(const Extended& value) {
-    return FormatGeneral<Extended>(value);
-}
-
 #if HEADLOSS_HAS_X87_EXTENDED
-template X87Extended ParseDecimal<X87Extended>(std::string_view);
-template std::string FormatGeneral<X87Extended>(const X87Extended&);
+template X87Extended ParseDecimal<X87Extended>(std::string_view, char);
+template std::string FormatGeneral<X87Extended>(const X87Extended&, char);
 #endif
 #if HEADLOSS_HAS_SOFT_EXTENDED
-template SoftExtended ParseDecimal<SoftExtended>(std::string_view);
-template std::string FormatGeneral<SoftExtended>(const SoftExtended&);
+template SoftExtended ParseDecimal<SoftExtended>(std::string_view, char);
+template std::string FormatGeneral<SoftExtended>(const SoftExtended&, char);
 #endif

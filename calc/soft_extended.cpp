@@ -209,6 +209,16 @@ std::partial_ordering operator<=>(const SoftExtended& a, const SoftExtended& b) 
     return mpfr_cmp(x, y) <=> 0;
 }
 
+SoftExtended::Environment SoftExtended::SaveEnvironment() noexcept {
+    return {mpfr_get_emin(), mpfr_get_emax(), mpfr_flags_save()};
+}
+
+void SoftExtended::RestoreEnvironment(const Environment& environment) noexcept {
+    mpfr_set_emin(environment.emin);
+    mpfr_set_emax(environment.emax);
+    mpfr_flags_restore(environment.flags, MPFR_FLAGS_ALL);
+}
+
 void SoftExtended::LoadMode() noexcept {
     mpfr_set_emin(kMinSubnormalExponent);
     mpfr_set_emax(kMaxExponent);

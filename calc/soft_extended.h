@@ -46,6 +46,16 @@ class SoftExtended {
         return (a <=> b) == 0;
     }
 
+    // MPFR's exponent range and flags as a caller had them: they are the
+    // thread's own, shared with any other user of MPFR.
+    struct Environment {
+        mpfr_exp_t emin;
+        mpfr_exp_t emax;
+        mpfr_flags_t flags;
+    };
+    static Environment SaveEnvironment() noexcept;
+    static void RestoreEnvironment(const Environment& environment) noexcept;
+
     // The MPFR part of the floating-point mode (the exponent range), and its
     // faults.
     static void LoadMode() noexcept;

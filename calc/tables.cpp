@@ -128,14 +128,6 @@ double LookupCorrection(double velocity) {
     return Interpolate<Ext>(rows, kCorrectionBeyond, velocity);
 }
 
-double LookupSpecificResistance(double diameter) {
-    return LookupSpecificResistance<Extended>(diameter);
-}
-
-double LookupCorrection(double velocity) {
-    return LookupCorrection<Extended>(velocity);
-}
-
 #if HEADLOSS_HAS_X87_EXTENDED
 template double LookupSpecificResistance<X87Extended>(double);
 template double LookupCorrection<X87Extended>(double);

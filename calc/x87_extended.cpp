@@ -85,6 +85,20 @@ DecimalDigits X87Extended::Digits() const {
     return ExactDigits(value_);
 }
 
+// fnstenv masks every x87 fault after saving; the mode loaded next sets the
+// masks again.
+X87Extended::Environment X87Extended::SaveEnvironment() noexcept {
+    Environment environment;
+    __asm__ volatile("fnstenv %0" : "=m"(environment.x87) : : "memory");
+    environment.sse = _mm_getcsr();
+    return environment;
+}
+
+void X87Extended::RestoreEnvironment(const Environment& environment) noexcept {
+    __asm__ volatile("fldenv %0" : : "m"(environment.x87) : "memory");
+    _mm_setcsr(environment.sse);
+}
+
 void X87Extended::LoadMode() noexcept {
     const unsigned short word = kControlWord;
     __asm__ volatile("fldcw %0" : : "m"(word));

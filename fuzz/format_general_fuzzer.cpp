@@ -19,7 +19,6 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_mode.h"
 #include "number_text.h"
@@ -108,14 +107,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         value = 0;
         std::memcpy(&value, bytes, 10);
     }
-    SetDecimalMark(mark);
 
     ExtendedBits bits;
     std::memcpy(&bits.significand, &value, 8);
     std::memcpy(&bits.signAndExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-    text = FormatGeneral<X87Extended>(X87Extended::FromBits(bits));
+    text = FormatGeneral<X87Extended>(X87Extended::FromBits(bits), mark);
     if (!FloatModeIsClean()) Fail("floating-point mode left dirty");
-    if (FormatGeneral<SoftExtended>(SoftExtended::FromBits(bits)) != text)
+    if (FormatGeneral<SoftExtended>(SoftExtended::FromBits(bits), mark) != text)
         Fail("the software arithmetic writes another text");
     X87Extended::ClearFaults();  // MPFR's own double arithmetic may raise the processor's flags
     if (text.size() > (fromDouble ? 22u : 23u)) Fail("too long");
@@ -149,7 +147,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     long double back = 0;
     try {
-        back = ParseDecimal<X87Extended>(text).Value();
+        back = ParseDecimal<X87Extended>(text, mark).Value();
     } catch (const EConvertError&) {
         Fail("does not read back");
     }

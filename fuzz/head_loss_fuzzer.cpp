@@ -27,7 +27,6 @@
 #include <string_view>
 #include <vector>
 
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_mode.h"
 #include "head_loss.h"
@@ -88,7 +87,7 @@ class Model {
         const long double q = flowRate;
         if (!Store(((static_cast<long double>(outcome_.values[8]) * pipeLength) * q) * q))
             return outcome_;
-        outcome_.text = FormatGeneral(outcome_.values[9]);
+        outcome_.text = FormatGeneral(outcome_.values[9], '.');
         return outcome_;
     }
 
@@ -125,10 +124,10 @@ bool Same(double a, double b) {
 }
 
 template <class Ext>
-Outcome Calculate(TCalcState& record) {
+Outcome Calculate(BasicCalculator<Ext>& calculator) {
     Outcome outcome;
     try {
-        outcome.text = CalculateHeadLoss<Ext>(record, flowText, diameterText, lengthText);
+        outcome.text = calculator.CalculateHeadLoss(flowText, diameterText, lengthText);
     } catch (const EConvertError& error) {
         outcome.errorClass = error.ClassName();
         outcome.message = error.Message();
@@ -140,20 +139,20 @@ Outcome Calculate(TCalcState& record) {
     return outcome;
 }
 
-TCalcState x87Record{};
-TCalcState softRecord{};
+BasicCalculator<X87Extended> x87;
+BasicCalculator<SoftExtended> soft;
 
 void CheckRun() {
-    const TCalcState before = x87Record;
-    const Outcome actual = Calculate<X87Extended>(x87Record);
+    const TCalcState before = x87.CalcState();
+    const Outcome actual = Calculate(x87);
     if (!FloatModeIsClean()) Fail("floating-point mode left dirty");
-    const TCalcState after = x87Record;
+    const TCalcState after = x87.CalcState();
 
-    const Outcome soft = Calculate<SoftExtended>(softRecord);
-    if (soft.errorClass != actual.errorClass || soft.text != actual.text)
+    const Outcome softly = Calculate(soft);
+    if (softly.errorClass != actual.errorClass || softly.text != actual.text)
         Fail("the software arithmetic ends otherwise");
     for (const TCalcStateField& field : kCalcStateFields)
-        if (!Same(softRecord.*field.member, after.*field.member))
+        if (!Same(soft.CalcState().*field.member, after.*field.member))
             Fail("the software arithmetic stores another value");
 
     const Outcome expected = Model().Run(flowText, diameterText, lengthText);
@@ -178,7 +177,6 @@ void CheckRun() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     InitFloatMode();
-    SetDecimalMark('.');
     return 0;
 }
 

@@ -15,7 +15,6 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_mode.h"
 #include "number_text.h"
@@ -77,8 +76,8 @@ Reading Read(std::string_view text, char mark) {
 // an oracle that shares nothing with the parser's own paths.
 long double Nearest(const Reading& r, std::size_t first, long leading) {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", nullptr);
-    const std::string spelling = (r.negative ? "-0." : "0.") + r.digits.substr(first) + "e" +
-                                 std::to_string(leading + 1);
+    const std::string spelling =
+        (r.negative ? "-0." : "0.") + r.digits.substr(first) + "e" + std::to_string(leading + 1);
     return strtold_l(spelling.c_str(), nullptr, c);
 }
 
@@ -109,14 +108,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const char mark = size > 0 ? static_cast<char>(data[0]) : '.';
     const std::string_view text =
         size > 0 ? std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1) : "";
-    SetDecimalMark(mark);
     const Reading reading = Read(text, mark);
 
     try {
-        const X87Extended value = ParseDecimal<X87Extended>(text);
+        const X87Extended value = ParseDecimal<X87Extended>(text, mark);
         if (!reading.valid) Fail("accepted against the syntax", mark, text);
         CheckValue(reading, value.Value(), mark, text);
-        if (ParseDecimal<SoftExtended>(text).Bits() != value.Bits())
+        if (ParseDecimal<SoftExtended>(text, mark).Bits() != value.Bits())
             Fail("the software arithmetic reads another value", mark, text);
     } catch (const EConvertError& error) {
         if (error.Message() != "'" + std::string(text) + "' is not a valid floating point value")
@@ -130,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (leading <= 4931) Fail("rejected a number inside the extended range", mark, text);
         }
         try {
-            ParseDecimal<SoftExtended>(text);
+            ParseDecimal<SoftExtended>(text, mark);
             Fail("the software arithmetic accepts it", mark, text);
         } catch (const EConvertError&) {
         }

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "float_mode.h"
 #include "head_loss.h"
 #include "input.h"
 #include "row_report.h"
@@ -10,26 +11,11 @@
 
 namespace {
 
-// Runs one row and formats what became of it. Returns false if it failed.
-bool RunRow(const Row& row, RowOutcome& outcome, const FormatRow& format, std::string& line) {
-    try {
-        const auto [flow, diameter, length] = row.Fields();
-        const std::string result = CalculateHeadLoss(flow, diameter, length);
-        outcome.result = result;
-        outcome.error = nullptr;
-        format(line, outcome);
-        return true;
-    } catch (const Exception& error) {
-        outcome.error = &error;
-        format(line, outcome);
-        return false;
-    }
-}
-
 // With --keep-input the output is a table like the input, unless it is JSON.
-std::optional<TableFormat> TableOf(const Options& options) {
+std::optional<TableFormat> TableOf(const Options& options, char decimalMark) {
     if (!options.keepInput || options.json) return std::nullopt;
-    return TableFormat{.csv = options.csv, .delimiter = FieldDelimiter(options)};
+    return TableFormat{
+        .csv = options.csv, .delimiter = FieldDelimiter(options), .decimalMark = decimalMark};
 }
 
 FormatRow FormatOf(const Options& options, const std::optional<TableFormat>& table) {
@@ -40,20 +26,22 @@ FormatRow FormatOf(const Options& options, const std::optional<TableFormat>& tab
     };
 }
 
-// The inputs in turn, their rows through the one record.
+// The inputs in turn, their rows through the one calculator, in the
+// calculation's floating-point mode from the first row to the last.
 class Batch {
   public:
-    Batch(const Options& options, Output& output)
+    Batch(const Options& options, char decimalMark, Output& output)
         : options_(options),
           output_(output),
+          calculator_(decimalMark),
           read_(options.csv ? ReadCsvRow : ReadTabRow),
           delimiter_(FieldDelimiter(options)),
-          table_(TableOf(options)),
+          table_(TableOf(options, decimalMark)),
           format_(FormatOf(options, table_)),
           outcome_{.number = 0,
                    .result = {},
-                   .error = nullptr,
-                   .state = options.state ? &CalcState : nullptr,
+                   .failure = std::nullopt,
+                   .state = std::nullopt,
                    .input = options.keepInput ? &row_ : nullptr} {}
 
     void Run(const std::string& name, bool first) {
@@ -70,7 +58,8 @@ class Batch {
         for (; more; more = read_(input, row_, delimiter_)) {
             ++outcome_.number;
             line_.clear();
-            anyFailed_ |= !RunRow(row_, outcome_, format_, line_);
+            anyFailed_ |= !RunRow();
+            format_(line_, outcome_);
             output_.Write(line_);
         }
     }
@@ -78,6 +67,19 @@ class Batch {
     bool AnyFailed() const { return anyFailed_; }
 
   private:
+    // Runs the row into the outcome. Returns false if it failed.
+    bool RunRow() {
+        try {
+            const auto [flow, diameter, length] = row_.Fields();
+            outcome_.result = calculator_.CalculateHeadLoss(mode_, flow, diameter, length);
+            outcome_.failure.reset();
+        } catch (const Exception& error) {
+            outcome_.failure = RowFailure{error.ClassName(), ShownMessage(error)};
+        }
+        if (options_.state) outcome_.state = calculator_.CalcState();
+        return !outcome_.failure;
+    }
+
     // Every input has its header; the table needs one.
     void WriteHeaderOnce() {
         if (!table_ || headerWritten_) return;
@@ -89,6 +91,8 @@ class Batch {
 
     const Options& options_;
     Output& output_;
+    const FloatMode mode_;
+    Calculator calculator_;
     const ReadRow read_;
     const char delimiter_;
     const std::optional<TableFormat> table_;
@@ -102,8 +106,8 @@ class Batch {
 
 }  // namespace
 
-int RunBatch(const Options& options, Output& output) {
-    Batch batch(options, output);
+int RunBatch(const Options& options, char decimalMark, Output& output) {
+    Batch batch(options, decimalMark, output);
     for (const std::string& name : options.inputs)
         batch.Run(name, &name == &options.inputs.front());
     output.Flush();

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "batch.h"
-#include "decimal_mark.h"
-#include "float_mode.h"
 #include "help.h"
 #include "project_version.h"
 #include "raw_io.h"
 #include "running_mark.h"
+#include "user_decimal_mark.h"
 
 namespace {
 
@@ -26,18 +25,16 @@ int Run(const std::vector<std::string>& arguments) {
         std::fputs(options.help ? kHelpText : VersionText("headloss").c_str(), stdout);
         return std::fflush(stdout) == 0 ? 0 : kUsageOrInputFailed;
     }
-    if (options.decimalMark) SetDecimalMark(*options.decimalMark);
-    CheckDelimiterAgainst(DecimalMark(), options);
+    const char decimalMark = options.decimalMark ? *options.decimalMark : UserDecimalMark();
+    CheckDelimiterAgainst(decimalMark, options);
     Output output;
-    return RunBatch(options, output);
+    return RunBatch(options, decimalMark, output);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
     MarkRunning();
-    InitFloatMode();
-    ReloadDecimalMark();
     PrepareStandardStreams();
     try {
         return Run(std::vector<std::string>(argv + 1, argv + argc));

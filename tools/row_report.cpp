@@ -5,16 +5,16 @@
 #include "shortest_double.h"
 
 void FormatPlainRow(std::string& line, const RowOutcome& outcome) {
-    if (outcome.error == nullptr) {
+    if (!outcome.failure) {
         line += outcome.result;
     } else {
         line += "error\t";
-        AppendPlainText(line, ShownMessage(*outcome.error));
+        AppendPlainText(line, outcome.failure->message);
     }
-    if (outcome.state != nullptr) {
+    if (outcome.state) {
         for (const TCalcStateField& field : kCalcStateFields) {
             line += '\t';
-            AppendShortest(line, outcome.state->*field.member);
+            AppendShortest(line, (*outcome.state).*field.member);
         }
     }
     line += '\n';
@@ -31,23 +31,23 @@ void FormatJsonRow(std::string& line, const RowOutcome& outcome) {
         }
         line += ']';
     }
-    if (outcome.error == nullptr) {
+    if (!outcome.failure) {
         line += ", \"result\": ";
         AppendJsonString(line, outcome.result);
     } else {
         line += ", \"error\": ";
-        AppendJsonString(line, outcome.error->ClassName());
+        AppendJsonString(line, outcome.failure->className);
         line += ", \"message\": ";
-        AppendJsonString(line, ShownMessage(*outcome.error));
+        AppendJsonString(line, outcome.failure->message);
     }
-    if (outcome.state != nullptr) {
+    if (outcome.state) {
         line += ", \"state\": {";
         const char* separator = "";
         for (const TCalcStateField& field : kCalcStateFields) {
             line += separator;
             AppendJsonString(line, field.name);
             line += ": ";
-            AppendJsonNumber(line, outcome.state->*field.member);
+            AppendJsonNumber(line, (*outcome.state).*field.member);
             separator = ", ";
         }
         line += '}';

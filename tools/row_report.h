@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,13 +10,20 @@
 #include "head_loss.h"
 #include "row.h"
 
-// What became of one row.
+// Why a row failed, as it is reported.
+struct RowFailure {
+    const char* className;  // the error's class, a name of the program's own
+    std::string message;    // as the user is shown it
+};
+
+// What became of one row, held by value: the report outlives the
+// calculation and the error it may have ended in.
 struct RowOutcome {
-    std::uint64_t number;     // counted from 1 across all inputs
-    std::string_view result;  // the text of the head loss, when error is null
-    const Exception* error;   // the failure, or null
-    const TCalcState* state;  // the record after the row, when it is reported
-    const Row* input;         // the row as read, when it is written back
+    std::uint64_t number;               // counted from 1 across all inputs
+    std::string result;                 // the text of the head loss, without a failure
+    std::optional<RowFailure> failure;  // why the row failed, if it did
+    std::optional<TCalcState> state;    // the record after the row, when it is reported
+    const Row* input;                   // the batch's row as read, when it is written back
 };
 
 // Each appends one line, with its line end, for the row.

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "csv_text.h"
-#include "decimal_mark.h"
 #include "double_chars.h"
 #include "plain_text.h"
 
@@ -30,11 +29,11 @@ void AppendInputFields(std::string& line, const Row& row, const TableFormat& for
 
 // A message is made from the input, which may hold any byte; in a
 // tab-separated line it is escaped as in the plain output.
-void AppendMessage(std::string& line, const Exception& error, const TableFormat& format) {
+void AppendMessage(std::string& line, const std::string& message, const TableFormat& format) {
     if (format.csv) {
-        AppendCsvField(line, ShownMessage(error), format.delimiter);
+        AppendCsvField(line, message, format.delimiter);
     } else {
-        AppendPlainText(line, ShownMessage(error));
+        AppendPlainText(line, message);
     }
 }
 
@@ -42,7 +41,7 @@ void AppendMessage(std::string& line, const Exception& error, const TableFormat&
 void AppendQuantity(std::string& line, double value, const TableFormat& format) {
     char digits[32];
     char* const end = WriteShortest(digits, value);
-    std::replace(digits, end, '.', DecimalMark());
+    std::replace(digits, end, '.', format.decimalMark);
     AppendField(line, std::string_view(digits, static_cast<std::size_t>(end - digits)), format);
 }
 
@@ -69,13 +68,13 @@ void FormatTableHeader(std::string& line, const Row& header, bool withState,
 
 void FormatTableRow(std::string& line, const RowOutcome& outcome, const TableFormat& format) {
     AppendInputFields(line, *outcome.input, format);
-    if (outcome.error == nullptr) AppendField(line, outcome.result, format);
+    if (!outcome.failure) AppendField(line, outcome.result, format);
     line += format.delimiter;
-    if (outcome.error != nullptr) AppendMessage(line, *outcome.error, format);
-    if (outcome.state != nullptr) {
+    if (outcome.failure) AppendMessage(line, outcome.failure->message, format);
+    if (outcome.state) {
         for (const TCalcStateField& field : kCalcStateFields) {
             line += format.delimiter;
-            AppendQuantity(line, outcome.state->*field.member, format);
+            AppendQuantity(line, (*outcome.state).*field.member, format);
         }
     }
     EndLine(line, format);

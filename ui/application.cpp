@@ -5,13 +5,13 @@
 
 #include "application_title.h"
 #include "close_confirmation.h"
-#include "decimal_mark.h"
 #include "desktop_look.h"
 #include "error_box.h"
 #include "report_error.h"
 #include "session_end.h"
 #include "settings_change.h"
 #include "start_state.h"
+#include "user_decimal_mark.h"
 
 TApplication* Application = nullptr;
 
@@ -36,7 +36,8 @@ void ShowMainForm(QWidget& form, StartState state) {
 
 TApplication::TApplication(int& argc, char** argv)
     : QApplication(argc, argv),
-      title_(ApplicationTitle(arguments().value(0, applicationFilePath()))) {
+      title_(ApplicationTitle(arguments().value(0, applicationFilePath()))),
+      calculator_(UserDecimalMark()) {
     // Only the application name: a display name would be appended to every
     // window caption on X11, and the window's caption bar reads "Form1" alone.
     setApplicationName(title_);
@@ -66,7 +67,8 @@ void TApplication::ShowException(const Exception& error) {
 
 bool TApplication::event(QEvent* event) {
     // Qt's word for a change of the user's regional settings.
-    if (event->type() == QEvent::LocaleChange) RunHandler(ReloadDecimalMark);
+    if (event->type() == QEvent::LocaleChange)
+        RunHandler([this] { calculator_.SetDecimalMark(UserDecimalMark()); });
     // Quit comes when the session manager ends the session, after CommitData
     // has asked the user (or could not ask anyone). Qt would close every
     // window, and the window would ask a second time.

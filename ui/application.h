@@ -6,13 +6,15 @@
 #include <QWidget>
 #include <vector>
 
+#include "head_loss.h"
+
 class Exception;
 class QSessionManager;
 
 // The program's application object: it carries the application title and
 // icon, creates the forms and owns them, runs the event loop, shows the
-// errors that leave event handlers, follows the user's decimal separator and
-// answers the session manager.
+// errors that leave event handlers, keeps the program's calculator, whose
+// decimal separator follows the user's, and answers the session manager.
 class TApplication : public QApplication {
     Q_OBJECT
 
@@ -23,6 +25,9 @@ class TApplication : public QApplication {
     // The title derived from the program file's name: the taskbar's text and
     // the error boxes' caption.
     const QString& Title() const { return title_; }
+
+    // The program's one calculator: its record lives as long as the program.
+    Calculator& Calculation() { return calculator_; }
 
     // The first form created, until it is destroyed.
     QWidget* MainForm() const { return mainForm_; }
@@ -51,6 +56,7 @@ class TApplication : public QApplication {
     void CommitData(QSessionManager& manager);
 
     QString title_;
+    Calculator calculator_;
     QPointer<QWidget> mainForm_;
     std::vector<QPointer<QWidget>> forms_;
 };

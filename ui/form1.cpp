@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 
+#include "application.h"
 #include "close_confirmation.h"
 #include "design_fonts.h"
 #include "field_carets.h"
-#include "head_loss.h"
 #include "label_fit.h"
 #include "outer_frame.h"
 #include "report_error.h"
@@ -51,7 +51,7 @@ void TForm1::Button1Click(QObject* /*Sender*/) {
 }
 
 void TForm1::Button2Click(QObject* /*Sender*/) {
-    const std::string headLoss = CalculateHeadLoss(
+    const std::string headLoss = Application->Calculation().CalculateHeadLoss(
         Edit1->text().toStdString(), Edit2->text().toStdString(), Edit3->text().toStdString());
     Edit4->setText(QString::fromStdString(headLoss));
     // A long result reads from its first digit in the narrow field.

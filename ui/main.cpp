@@ -2,17 +2,13 @@
 
 #include "application.h"
 #include "command_line.h"
-#include "decimal_mark.h"
 #include "desktop_look.h"
-#include "float_mode.h"
 #include "form1.h"
 #include "running_mark.h"
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
     MarkRunning();
-    InitFloatMode();
-    ReloadDecimalMark();
     // The desktop entry's name, so that the desktop matches the window with
     // its launcher and icon; the caption stays the window's own.
     QGuiApplication::setDesktopFileName(QStringLiteral(HEADLOSS_APP_ID));

@@ -7,13 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "decimal_mark.h"
 #include "errors.h"
-#include "float_mode.h"
 #include "head_loss.h"
+#include "user_decimal_mark.h"
 
 namespace {
 
+// The worker's calculator, whose record lives as long as the page.
+Calculator calculator;
 std::string answer;
 
 }  // namespace
@@ -21,9 +22,8 @@ std::string answer;
 // At the page's start and whenever the browser's language changes: reads
 // the decimal separator of the user's language and returns it.
 extern "C" EMSCRIPTEN_KEEPALIVE int StartCalculator() {
-    InitFloatMode();
-    ReloadDecimalMark();
-    return DecimalMark();
+    calculator.SetDecimalMark(UserDecimalMark());
+    return calculator.DecimalMark();
 }
 
 // One press of 确定: the head loss's text, or the message of the error that
@@ -33,9 +33,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* CalculateForPage(
     const char* flow, std::size_t flowBytes, const char* diameter, std::size_t diameterBytes,
     const char* length, std::size_t lengthBytes, std::size_t* answerBytes, int* failed) {
     try {
-        answer = CalculateHeadLoss(std::string_view(flow, flowBytes),
-                                   std::string_view(diameter, diameterBytes),
-                                   std::string_view(length, lengthBytes));
+        answer = calculator.CalculateHeadLoss(std::string_view(flow, flowBytes),
+                                              std::string_view(diameter, diameterBytes),
+                                              std::string_view(length, lengthBytes));
         *failed = 0;
     } catch (const Exception& error) {
         answer = ShownMessage(error);

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "calculation_texts.h"
-#include "decimal_mark.h"
 #include "errors.h"
 #include "extended.h"
 #include "float_bits.h"
@@ -19,7 +18,6 @@ class TestArithmeticsAgree : public QObject {
 
   private slots:
     void initTestCase() { InitFloatMode(); }
-    void cleanupTestCase() { SetDecimalMark('.'); }
 
     void agreeOnExtremes_data();
     void agreeOnExtremes();
@@ -31,18 +29,18 @@ class TestArithmeticsAgree : public QObject {
     QString Compare(const std::string& flow, const std::string& diameter,
                     const std::string& length);
 
-    TCalcState x87Record_{};
-    TCalcState softRecord_{};
+    BasicCalculator<X87Extended> x87_;
+    BasicCalculator<SoftExtended> soft_;
 };
 
 namespace {
 
 // How a run ended: its result text, or its error class and message.
 template <class Ext>
-std::string Run(TCalcState& record, const std::string& flow, const std::string& diameter,
-                const std::string& length) {
+std::string Run(BasicCalculator<Ext>& calculator, const std::string& flow,
+                const std::string& diameter, const std::string& length) {
     try {
-        return CalculateHeadLoss<Ext>(record, flow, diameter, length);
+        return calculator.CalculateHeadLoss(flow, diameter, length);
     } catch (const Exception& error) {
         return std::string(error.ClassName()) + ": " + error.Message();
     }
@@ -52,19 +50,21 @@ std::string Run(TCalcState& record, const std::string& flow, const std::string& 
 
 QString TestArithmeticsAgree::Compare(const std::string& flow, const std::string& diameter,
                                       const std::string& length) {
-    const std::string x87 = Run<X87Extended>(x87Record_, flow, diameter, length);
-    const std::string soft = Run<SoftExtended>(softRecord_, flow, diameter, length);
+    const std::string x87 = Run(x87_, flow, diameter, length);
+    const std::string soft = Run(soft_, flow, diameter, length);
     QString differences;
     if (x87 != soft)
         differences += QString("x87 gives %1, MPFR %2; ").arg(x87.c_str(), soft.c_str());
     for (const TCalcStateField& field : kCalcStateFields) {
-        const QString a = Hex(x87Record_.*field.member), b = Hex(softRecord_.*field.member);
+        const QString a = Hex(x87_.CalcState().*field.member),
+                      b = Hex(soft_.CalcState().*field.member);
         if (a != b) differences += QString("%1: x87 %2, MPFR %3; ").arg(field.name, a, b);
     }
     if (SoftExtended::FaultPending()) differences += "MPFR fault left pending; ";
     if (differences.isEmpty()) return differences;
     return QString("flow '%1', diameter '%2', length '%3' (mark '%4'): %5")
-        .arg(flow.c_str(), diameter.c_str(), length.c_str(), QString(DecimalMark()), differences);
+        .arg(flow.c_str(), diameter.c_str(), length.c_str(), QString(x87_.DecimalMark()),
+             differences);
 }
 
 void TestArithmeticsAgree::agreeOnExtremes_data() {
@@ -146,7 +146,8 @@ void TestArithmeticsAgree::agreeOnGeneratedCalculations_data() {
 
 void TestArithmeticsAgree::agreeOnGeneratedCalculations() {
     QFETCH(char, mark);
-    SetDecimalMark(mark);
+    x87_.SetDecimalMark(mark);
+    soft_.SetDecimalMark(mark);
     CalculationTexts texts(20261216, mark);
     for (int run = 0; run < 500'000; ++run) {
         const auto [flow, diameter, length] = texts.Next();

@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "decimal_mark.h"
 #include "float_bits.h"
 #include "float_mode.h"
 #include "number_text.h"
 #include "test_program.h"
+#include "user_decimal_mark.h"
 
 #include <clocale>
 #include <cstdlib>
@@ -27,7 +27,6 @@ class TestDecimalMark : public QObject {
     void cleanup() {
         for (const char* name : {"LC_ALL", "LC_NUMERIC", "LANG"}) unsetenv(name);
         std::setlocale(LC_ALL, "C");
-        ReloadDecimalMark();
     }
 
     void followsEnvironment_data();
@@ -70,23 +69,20 @@ void TestDecimalMark::followsEnvironment() {
     QFETCH(QString, lang);
     QFETCH(char, mark);
 
-    SetDecimalMark('?');
     const std::pair<const char*, QString> settings[] = {
         {"LC_ALL", lcAll}, {"LC_NUMERIC", lcNumeric}, {"LANG", lang}};
     for (const auto& [name, value] : settings)
         if (!value.isEmpty()) setenv(name, value.toLocal8Bit().constData(), 1);
 
-    ReloadDecimalMark();
-    QCOMPARE(DecimalMark(), mark);
+    QCOMPARE(UserDecimalMark(), mark);
 }
 
 // The window sets the process's locale from the environment; the number
 // texts must still use the separator and nothing else.
 void TestDecimalMark::conversionsIgnoreProcessLocale() {
     QVERIFY(std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr);
-    SetDecimalMark('.');
-    QCOMPARE(Hex(ParseDecimal("1.5")), Hex(1.5L));
-    QCOMPARE(FormatGeneral(0.5), std::string("0.5"));
+    QCOMPARE(Hex(ParseDecimal("1.5", '.')), Hex(1.5L));
+    QCOMPARE(FormatGeneral(0.5, '.'), std::string("0.5"));
 }
 
 TEST_GUILESS_CLASS(TestDecimalMark)

@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "decimal_mark.h"
 #include "float_bits.h"
 #include "float_mode.h"
 #include "number_text.h"
 #include "test_program.h"
+#include "user_decimal_mark.h"
 
 #include <windows.h>
 
@@ -22,7 +22,6 @@ class TestDecimalMark : public QObject {
     }
     void cleanupTestCase() {
         SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, saved_.constData());
-        ReloadDecimalMark();
     }
 
     void followsRegionalSettings_data();
@@ -46,17 +45,15 @@ void TestDecimalMark::followsRegionalSettings() {
     QFETCH(QByteArray, separator);
     QFETCH(char, mark);
 
-    SetDecimalMark('?');
     QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator.constData()) != 0);
-    ReloadDecimalMark();
-    QCOMPARE(DecimalMark(), mark);
+    QCOMPARE(UserDecimalMark(), mark);
 }
 
 void TestDecimalMark::conversionsUseTheSettingsMark() {
     QVERIFY(SetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, ",") != 0);
-    ReloadDecimalMark();
-    QCOMPARE(Hex(ParseDecimal("1,5")), Hex(1.5L));
-    QCOMPARE(FormatGeneral(0.5), std::string("0,5"));
+    const char mark = UserDecimalMark();
+    QCOMPARE(Hex(ParseDecimal("1,5", mark)), Hex(1.5L));
+    QCOMPARE(FormatGeneral(0.5, mark), std::string("0,5"));
 }
 
 TEST_GUILESS_CLASS(TestDecimalMark)

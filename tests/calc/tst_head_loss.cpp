@@ -34,13 +34,13 @@ const CalculationCase& Reference() {
     qFatal("no reference case");
 }
 
-std::string Run(const CalculationCase& c) {
-    return CalculateHeadLoss(c.flow.toStdString(), c.diameter.toStdString(),
-                             c.length.toStdString());
+std::string Run(Calculator& calculator, const CalculationCase& c) {
+    return calculator.CalculateHeadLoss(c.flow.toStdString(), c.diameter.toStdString(),
+                                        c.length.toStdString());
 }
 
-void RunReference() {
-    QCOMPARE(QString::fromStdString(Run(Reference())), Reference().shown);
+void RunReference(Calculator& calculator) {
+    QCOMPARE(QString::fromStdString(Run(calculator, Reference())), Reference().shown);
 }
 
 }  // namespace
@@ -66,11 +66,12 @@ void TestHeadLoss::computesQuantities_data() {
 void TestHeadLoss::computesQuantities() {
     QFETCH(CalculationCase, calculation);
 
-    const std::string text = Run(calculation);
+    Calculator calculator;
+    const std::string text = Run(calculator, calculation);
 
     QCOMPARE(QString::fromStdString(text), calculation.shown);
-    QCOMPARE(Hex(CalcState.PiValue), Hex(3.1415926));
-    CompareQuantities(CalcState, calculation.quantities);
+    QCOMPARE(Hex(calculator.CalcState().PiValue), Hex(3.1415926));
+    CompareQuantities(calculator.CalcState(), calculation.quantities);
     QVERIFY(FloatModeIsClean());
 }
 
@@ -88,17 +89,18 @@ void TestHeadLoss::failureStopsAtItsStep() {
     // a letter.
     QVERIFY(calculation.shown.endsWith(u'.'));
 
-    RunReference();
+    Calculator calculator;
+    RunReference(calculator);
     QString raised;
     try {
-        Run(calculation);
+        Run(calculator, calculation);
     } catch (const Exception& error) {
         raised = error.ClassName();
         QCOMPARE(QString::fromStdString(error.Message()), calculation.shown.chopped(1));
     }
     QCOMPARE(raised, calculation.errorClass);
 
-    CompareQuantities(CalcState, calculation.quantities);
+    CompareQuantities(calculator.CalcState(), calculation.quantities);
     const int failingStep = StoreStep(calculation.failingField.toStdString());
     QVERIFY(failingStep >= 0);
     Quantities kept;
@@ -111,12 +113,12 @@ void TestHeadLoss::failureStopsAtItsStep() {
         QVERIFY(entry != reference.end());
         kept.append(*entry);
     }
-    CompareQuantities(CalcState, kept);
+    CompareQuantities(calculator.CalcState(), kept);
 
     // Nothing of the failure lingers: the next run is bit for bit a fresh one.
     QVERIFY(FloatModeIsClean());
-    RunReference();
-    CompareQuantities(CalcState, Reference().quantities);
+    RunReference(calculator);
+    CompareQuantities(calculator.CalcState(), Reference().quantities);
 }
 
 TEST_GUILESS_CLASS(TestHeadLoss)

@@ -1,7 +1,6 @@
 #include <QtTest>
 
 #include "calculation_cases.h"
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_mode.h"
 #include "head_loss.h"
@@ -54,11 +53,11 @@ bool Same(double a, double b) {
 // outcome, this run's fields equal to `values` (the case's own quantities),
 // the later fields untouched, nothing infinite, the mode clean. Returns a
 // description of the first difference, or an empty text.
-std::string RunAndCheck(const Case& c, const double* values) {
-    const TCalcState before = CalcState;
+std::string RunAndCheck(Calculator& calculator, const Case& c, const double* values) {
+    const TCalcState before = calculator.CalcState();
     std::string shown, raised;
     try {
-        shown = CalculateHeadLoss(c.flow, c.diameter, c.length);
+        shown = calculator.CalculateHeadLoss(c.flow, c.diameter, c.length);
     } catch (const Exception& error) {
         raised = error.ClassName();
     }
@@ -69,12 +68,12 @@ std::string RunAndCheck(const Case& c, const double* values) {
     if (c.errorClass.empty() && shown != c.shown) return where("result " + shown);
     if (!FloatModeIsClean()) return where("floating-point mode left dirty");
     for (int i = 0; i < kFields; ++i) {
-        const double field = CalcState.*kStoreOrder[i];
+        const double field = calculator.CalcState().*kStoreOrder[i];
         if (!std::isfinite(field)) return where("a field that is not finite");
         if (!Same(field, i < c.stored ? values[i] : before.*kStoreOrder[i]))
             return where(i < c.stored ? "a changed quantity" : "a field the failed step kept");
     }
-    if (c.stored > 3 && CalcState.PiValue != 3.1415926) return where("PiValue");
+    if (c.stored > 3 && calculator.CalcState().PiValue != 3.1415926) return where("PiValue");
     return {};
 }
 
@@ -86,10 +85,7 @@ class TestLongRuns : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        InitFloatMode();
-        SetDecimalMark('.');
-    }
+    void initTestCase() { InitFloatMode(); }
     void millionCalculations();
 };
 
@@ -100,15 +96,16 @@ void TestLongRuns::millionCalculations() {
     const int caseCount = static_cast<int>(cases.size());
 
     // Each case's own quantities, taken from its first run.
+    Calculator calculator;
     std::vector<std::array<double, kFields>> values(caseCount);
     for (int i = 0; i < caseCount; ++i) {
-        const TCalcState before = CalcState;
+        const TCalcState before = calculator.CalcState();
         std::array<double, kFields> first{};
         try {
-            CalculateHeadLoss(cases[i].flow, cases[i].diameter, cases[i].length);
+            calculator.CalculateHeadLoss(cases[i].flow, cases[i].diameter, cases[i].length);
         } catch (const Exception&) {
         }
-        for (int f = 0; f < kFields; ++f) first[f] = CalcState.*kStoreOrder[f];
+        for (int f = 0; f < kFields; ++f) first[f] = calculator.CalcState().*kStoreOrder[f];
         // The record before this first run must be kept from the failing step on.
         for (int f = cases[i].stored; f < kFields; ++f)
             QVERIFY(Same(first[f], before.*kStoreOrder[f]));
@@ -137,7 +134,7 @@ void TestLongRuns::millionCalculations() {
         }
         const int i = pick(random);
         results += cases[i].errorClass.empty();
-        const std::string difference = RunAndCheck(cases[i], values[i].data());
+        const std::string difference = RunAndCheck(calculator, cases[i], values[i].data());
         if (!difference.empty())
             QFAIL(qPrintable(QStringLiteral("run %1: %2").arg(run).arg(difference.c_str())));
     }

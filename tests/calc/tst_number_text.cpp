@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_bits.h"
 #include "float_mode.h"
@@ -17,8 +16,6 @@ class TestNumberText : public QObject {
 
   private slots:
     void initTestCase() { InitFloatMode(); }
-    void init() { SetDecimalMark('.'); }
-    void cleanupTestCase() { SetDecimalMark('.'); }
 
     void parsesNumbers_data();
     void parsesNumbers();
@@ -86,7 +83,7 @@ void TestNumberText::parsesNumbers() {
     QFETCH(long double, expected);
     const std::string utf8 = text.toStdString();
     InitFloatMode();
-    const Extended value = ParseDecimal(utf8);
+    const Extended value = ParseDecimal(utf8, '.');
     QVERIFY(FloatModeIsClean());
     QCOMPARE(Hex(value), Hex(expected));
 }
@@ -124,7 +121,7 @@ void TestNumberText::rejectsTexts() {
     const std::string utf8 = text.toStdString();
     InitFloatMode();
     try {
-        ParseDecimal(utf8);
+        ParseDecimal(utf8, '.');
         QFAIL("accepted");
     } catch (const EConvertError& error) {
         QCOMPARE(error.Message(), "'" + utf8 + "' is not a valid floating point value");
@@ -185,7 +182,7 @@ void TestNumberText::formatsValues_data() {
 void TestNumberText::formatsValues() {
     QFETCH(long double, value);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FormatGeneral(Extended::FromBits(BitsOf(value)))), text);
+    QCOMPARE(QString::fromStdString(FormatGeneral(Extended::FromBits(BitsOf(value)), '.')), text);
 }
 
 // The x87 also has encodings no arithmetic produces, which arbitrary bytes
@@ -224,18 +221,17 @@ void TestNumberText::formatsAnyEncoding() {
 
     InitFloatMode();
     const Extended value = Extended::FromBits({significand, signAndExponent});
-    QCOMPARE(QString::fromStdString(FormatGeneral(value)), text);
+    QCOMPARE(QString::fromStdString(FormatGeneral(value, '.')), text);
     QVERIFY(FloatModeIsClean());
 }
 
 void TestNumberText::commaSeparator() {
-    SetDecimalMark(',');
-    QCOMPARE(Hex(ParseDecimal("1,5")), Hex(1.5L));
-    QCOMPARE(Hex(ParseDecimal(",5e1")), Hex(5.0L));
-    QVERIFY_THROWS_EXCEPTION(EConvertError, ParseDecimal("1.5"));
-    QCOMPARE(FormatGeneral(0.5), std::string("0,5"));
-    QCOMPARE(FormatGeneral(0.0000015), std::string("1,5E-6"));
-    QCOMPARE(FormatGeneral(1234567890123456.0), std::string("1,23456789012346E15"));
+    QCOMPARE(Hex(ParseDecimal("1,5", ',')), Hex(1.5L));
+    QCOMPARE(Hex(ParseDecimal(",5e1", ',')), Hex(5.0L));
+    QVERIFY_THROWS_EXCEPTION(EConvertError, ParseDecimal("1.5", ','));
+    QCOMPARE(FormatGeneral(0.5, ','), std::string("0,5"));
+    QCOMPARE(FormatGeneral(0.0000015, ','), std::string("1,5E-6"));
+    QCOMPARE(FormatGeneral(1234567890123456.0, ','), std::string("1,23456789012346E15"));
 }
 
 void TestNumberText::closingPeriod_data() {

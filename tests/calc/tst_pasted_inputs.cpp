@@ -1,6 +1,5 @@
 #include <QtTest>
 
-#include "decimal_mark.h"
 #include "errors.h"
 #include "float_bits.h"
 #include "float_mode.h"
@@ -18,10 +17,7 @@ class TestPastedInputs : public QObject {
     Q_OBJECT
 
   private slots:
-    void initTestCase() {
-        InitFloatMode();
-        SetDecimalMark('.');
-    }
+    void initTestCase() { InitFloatMode(); }
     void readsOrRejects_data();
     void readsOrRejects();
 };
@@ -93,7 +89,7 @@ void TestPastedInputs::readsOrRejects() {
     const std::string message = "'" + pasted + "' is not a valid floating point value";
 
     try {
-        const Extended read = ParseDecimal(pasted);
+        const Extended read = ParseDecimal(pasted, '.');
         QVERIFY2(accepted, "accepted");
         QCOMPARE(Hex(read), Hex(value));
     } catch (const EConvertError& error) {
@@ -104,10 +100,12 @@ void TestPastedInputs::readsOrRejects() {
 
     // Pasted into the flow field and into the length field of a calculation
     // that otherwise succeeds.
+    Calculator calculator;
     for (int field = 0; field < 2; ++field) {
         try {
-            const std::string shown = field == 0 ? CalculateHeadLoss(pasted, "100", "1000")
-                                                 : CalculateHeadLoss("100", "100", pasted);
+            const std::string shown = field == 0
+                                          ? calculator.CalculateHeadLoss(pasted, "100", "1000")
+                                          : calculator.CalculateHeadLoss("100", "100", pasted);
             QVERIFY2(accepted, "calculated");
             QVERIFY(!shown.empty() && shown.size() <= 22);
         } catch (const EConvertError& error) {

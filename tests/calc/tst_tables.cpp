@@ -47,9 +47,9 @@ class TestTables : public QObject {
     void initTestCase() { InitFloatMode(); }
 
     void specificResistance_data();
-    void specificResistance() { CompareLookup(LookupSpecificResistance); }
+    void specificResistance() { CompareLookup(LookupSpecificResistance<>); }
     void correction_data();
-    void correction() { CompareLookup(LookupCorrection); }
+    void correction() { CompareLookup(LookupCorrection<>); }
     void correctionBeyondTheDoubleRangeOverflows();
     void chainOfLines_data();
     void chainOfLines();
@@ -123,9 +123,9 @@ void TestTables::chainOfLines_data() {
     QTest::addColumn<bool>("fallsToTheEnd");
 
     QTest::newRow("specific resistance")
-        << Lookup(LookupSpecificResistance) << 0.0 << 1500.0 << 0.125 << true;
+        << Lookup(LookupSpecificResistance<>) << 0.0 << 1500.0 << 0.125 << true;
     // Beyond the table the factor stays 1.
-    QTest::newRow("correction") << Lookup(LookupCorrection) << -1.0 << 2.0 << 1.0 / 1024 << false;
+    QTest::newRow("correction") << Lookup(LookupCorrection<>) << -1.0 << 2.0 << 1.0 / 1024 << false;
 }
 
 void TestTables::chainOfLines() {

@@ -72,13 +72,13 @@ class TestApplication : public QObject {
     void localeChangeReloadsTheDecimalMark() {
         QFETCH(Region, region);
         QFETCH(char, mark);
-        SetDecimalMark('?');
+        Calculator& calculator = Application->Calculation();
+        calculator.SetDecimalMark('?');
         QVERIFY(UseRegion(region));
         AnnounceRegionChange();
-        QTRY_COMPARE(DecimalMark(), mark);
+        QTRY_COMPARE(calculator.DecimalMark(), mark);
     }
     void cleanup() { QVERIFY(UseRegion(Region::FullStop)); }
-    void cleanupTestCase() { ReloadDecimalMark(); }
 };
 
 UI_TEST_MAIN(TestApplication)

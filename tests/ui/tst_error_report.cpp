@@ -90,14 +90,14 @@ class TestErrorReport : public QObject {
     void failedRunKeepsItsStepsInTheRecord() {
         Type({"100", "100", "1000", ""});
         QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
-        const TCalcState before = CalcState;
+        const TCalcState before = Record();
         Type({"5", "0", "1000", "kept"});
         QCOMPARE(Compute(Press(Qt::Key_Return)).text, "Floating point division by zero.");
-        QCOMPARE(Hex(CalcState.FlowRate), Hex(static_cast<double>(5.0L / 3600.0L)));
-        QCOMPARE(Hex(CalcState.Diameter), Hex(0.0));
-        QCOMPARE(Hex(CalcState.CrossSection), Hex(0.0));
-        QCOMPARE(Hex(CalcState.Velocity), Hex(before.Velocity));
-        QCOMPARE(Hex(CalcState.HeadLoss), Hex(before.HeadLoss));
+        QCOMPARE(Hex(Record().FlowRate), Hex(static_cast<double>(5.0L / 3600.0L)));
+        QCOMPARE(Hex(Record().Diameter), Hex(0.0));
+        QCOMPARE(Hex(Record().CrossSection), Hex(0.0));
+        QCOMPARE(Hex(Record().Velocity), Hex(before.Velocity));
+        QCOMPARE(Hex(Record().HeadLoss), Hex(before.HeadLoss));
         QCOMPARE(Form1->Edit4->text(), "kept");
     }
 
@@ -178,16 +178,16 @@ class TestErrorReport : public QObject {
         QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
         QVERIFY(FloatModeIsClean());
         QCOMPARE(Form1->Edit4->text(), "281.867283950617");
-        QCOMPARE(Hex(CalcState.FlowRate), Hex(0.027777777777777776));
-        QCOMPARE(Hex(CalcState.Diameter), Hex(100.0));
-        QCOMPARE(Hex(CalcState.PipeLength), Hex(1000.0));
-        QCOMPARE(Hex(CalcState.PiValue), Hex(3.1415926));
-        QCOMPARE(Hex(CalcState.CrossSection), Hex(0.007853981500000001));
-        QCOMPARE(Hex(CalcState.Velocity), Hex(3.536776573484133));
-        QCOMPARE(Hex(CalcState.SpecificResistance), Hex(365.2999999999993));
-        QCOMPARE(Hex(CalcState.Correction), Hex(1.0));
-        QCOMPARE(Hex(CalcState.ResistanceFactor), Hex(365.2999999999993));
-        QCOMPARE(Hex(CalcState.HeadLoss), Hex(281.8672839506167));
+        QCOMPARE(Hex(Record().FlowRate), Hex(0.027777777777777776));
+        QCOMPARE(Hex(Record().Diameter), Hex(100.0));
+        QCOMPARE(Hex(Record().PipeLength), Hex(1000.0));
+        QCOMPARE(Hex(Record().PiValue), Hex(3.1415926));
+        QCOMPARE(Hex(Record().CrossSection), Hex(0.007853981500000001));
+        QCOMPARE(Hex(Record().Velocity), Hex(3.536776573484133));
+        QCOMPARE(Hex(Record().SpecificResistance), Hex(365.2999999999993));
+        QCOMPARE(Hex(Record().Correction), Hex(1.0));
+        QCOMPARE(Hex(Record().ResistanceFactor), Hex(365.2999999999993));
+        QCOMPARE(Hex(Record().HeadLoss), Hex(281.8672839506167));
     }
 };
 

@@ -131,11 +131,11 @@ class TestForm1Keyboard : public QObject {
     void button1EmptiesEveryFieldAndKeepsTheRecord() {
         Type("100", "100", "1000", "");
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        const TCalcState before = CalcState;
+        const TCalcState before = Record();
         Form1->Edit4->setText("typed by the user");
         QTest::mouseClick(Form1->Button1, Qt::LeftButton);
         QCOMPARE(Fields(), QStringList({"", "", "", ""}));
-        QCOMPARE(std::memcmp(&before, &CalcState, sizeof before), 0);
+        QCOMPARE(std::memcmp(&before, &Record(), sizeof before), 0);
         // With every field empty already, it changes nothing and reports nothing.
         const SeenBox seen = AnswerBox(Press(Qt::Key_Return),
                                        [] { QTest::mouseClick(Form1->Button1, Qt::LeftButton); });

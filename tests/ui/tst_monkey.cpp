@@ -449,12 +449,16 @@ struct Snapshot {
     TCalcState record{};
 };
 
+char Mark() {
+    return Application->Calculation().DecimalMark();
+}
+
 Snapshot Take() {
     Snapshot snapshot;
     snapshot.fields = QStringList{Form1->Edit1->text(), Form1->Edit2->text(), Form1->Edit3->text(),
                                   Form1->Edit4->text()};
     snapshot.focus = ControlIndex(QApplication::focusWidget());
-    snapshot.record = CalcState;
+    snapshot.record = Record();
     return snapshot;
 }
 
@@ -505,7 +509,7 @@ QStringList PossibleFailures(const QStringList& fields) {
     const QString overflow = "Floating point overflow.";
     for (int i = 0; i < 3; ++i) {
         try {
-            ParseDecimal(fields[i].toStdString());
+            ParseDecimal(fields[i].toStdString(), Mark());
         } catch (const EConvertError&) {
             return i == 0 ? QStringList{NotANumber(fields[i])}
                           : QStringList{NotANumber(fields[i]), overflow};
@@ -569,12 +573,14 @@ void CheckTypedField(const Action& action, const Snapshot& before, const Snapsho
 void CheckComputed(const Snapshot& before, const Snapshot& after) {
     for (int slot = 0; slot < 3; ++slot) QCOMPARE(after.fields[slot], before.fields[slot]);
     const TCalcState& record = after.record;
-    QCOMPARE(after.fields[3], QString::fromStdString(FormatGeneral(record.HeadLoss)));
+    QCOMPARE(after.fields[3], QString::fromStdString(FormatGeneral(record.HeadLoss, Mark())));
     // The result is of the texts in the fields now, not of an earlier run.
-    const Extended flow = ParseDecimal(before.fields[0].toStdString());
+    const Extended flow = ParseDecimal(before.fields[0].toStdString(), Mark());
     QCOMPARE(Hex(record.FlowRate), Hex((flow / 3600.0).ToDouble()));
-    QCOMPARE(Hex(record.Diameter), Hex(ParseDecimal(before.fields[1].toStdString()).ToDouble()));
-    QCOMPARE(Hex(record.PipeLength), Hex(ParseDecimal(before.fields[2].toStdString()).ToDouble()));
+    QCOMPARE(Hex(record.Diameter),
+             Hex(ParseDecimal(before.fields[1].toStdString(), Mark()).ToDouble()));
+    QCOMPARE(Hex(record.PipeLength),
+             Hex(ParseDecimal(before.fields[2].toStdString(), Mark()).ToDouble()));
 }
 
 void CheckFields(const Action& action, int pressed, const Snapshot& before, const Snapshot& after,

@@ -13,6 +13,11 @@ inline void ShowFreshForm() {
     QVERIFY(QTest::qWaitForWindowActive(Form1));
 }
 
+// The record of the window's calculations.
+inline const TCalcState& Record() {
+    return Application->Calculation().CalcState();
+}
+
 inline void DiscardForm() {
     delete Form1;
     Form1 = nullptr;
