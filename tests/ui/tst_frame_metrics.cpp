@@ -34,7 +34,8 @@ class TestFrameMetrics : public QObject {
         QTest::addColumn<QRect>("window");
         QTest::addColumn<QRect>("visible");
         QTest::newRow("classic frame") << FrameMetrics{4, 4, 0, 1, 1, 19} << false << 96
-                                       << QRect(362, 183, 348, 369) << QRect(362, 183, 348, 369);
+                                       << QRect(362, 183, 348, 369)
+                                       << QRect(362, 183, 348, 369);
         QTest::newRow("Windows 10 and 11, 96 DPI")
             << FrameMetrics{4, 4, 4, 1, 1, 23} << true << 96 << QRect(355, 183, 356, 381)
             << QRect(362, 183, 342, 374);
@@ -80,15 +81,18 @@ class TestFrameMetrics : public QObject {
         // From 150 %, 532 x 569 at 352, 183 (above), to 100 % on the right:
         // 532 x 569 times 96 / 144 is 354.7 x 379.3, a client area of 339 x 340.
         QTest::newRow("150 % to 100 %") << FrameMetrics{4, 4, 4, 1, 1, 23} << 96
-                                        << QRect(2000, 100, 355, 379) << QRect(2000, 100, 356, 381);
+                                        << QRect(2000, 100, 355, 379)
+                                        << QRect(2000, 100, 356, 381);
         // And back: 356 x 381 times 144 / 96 is 534 x 571.5, a client area of
         // 512 x 516.
         QTest::newRow("100 % to 150 %") << FrameMetrics{5, 5, 6, 1, 1, 34} << 144
-                                        << QRect(700, 150, 534, 572) << QRect(700, 150, 532, 569);
+                                        << QRect(700, 150, 534, 572)
+                                        << QRect(700, 150, 532, 569);
         // From 100 % to 125 %: 356 x 381 times 1.25 is 445 x 476.25, a client
         // area of 427 x 429.
         QTest::newRow("100 % to 125 %") << FrameMetrics{4, 4, 5, 1, 1, 29} << 120
-                                        << QRect(-1200, 40, 445, 476) << QRect(-1200, 40, 443, 475);
+                                        << QRect(-1200, 40, 445, 476)
+                                        << QRect(-1200, 40, 443, 475);
     }
     void dpiChange() {
         QFETCH(FrameMetrics, metrics);
@@ -129,8 +133,8 @@ class TestFrameMetrics : public QObject {
     void frameAsWindowsMakesIt() {
         QFETCH(int, dpi);
         RECT rect{};
-        QVERIFY(
-            AdjustWindowRectExForDpi(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0, static_cast<UINT>(dpi)));
+        QVERIFY(AdjustWindowRectExForDpi(&rect, WS_OVERLAPPEDWINDOW, FALSE, 0,
+                                         static_cast<UINT>(dpi)));
         QCOMPARE(ResizableFrame(SystemFrameMetrics(dpi)),
                  QMargins(-rect.left, -rect.top, rect.right, rect.bottom));
     }
