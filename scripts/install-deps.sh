@@ -69,6 +69,12 @@ WEB_TEST_PACKAGES=(chromium chromium-driver python3-selenium fonts-wqy-microhei 
 # npm ci; a Node.js that ships its own npm needs no other.
 command -v npm >/dev/null || WEB_TEST_PACKAGES+=(npm)
 
+# The Python package: built with Debian's pybind11 and scikit-build (which
+# drives CMake), as a wheel with pip and wheel, tried with pytest, numpy and
+# pandas in a virtual environment that sees Debian's own modules.
+PYTHON_PACKAGES=(python3-dev pybind11-dev python3-pybind11 python3-skbuild python3-numpy
+                 python3-pandas python3-pytest python3-pip python3-wheel python3-venv)
+
 # Making a release (scripts/dist.sh): git to archive the commit, osslsigncode
 # to sign the Windows files and gpg to sign SHA256SUMS, openssl to make the
 # tests' throwaway signing authority, unzip to read the packages back.
