@@ -106,6 +106,7 @@ def _error(failure: tuple, state: Sequence[float]) -> HeadLossError:
 def _text(value: Any) -> str:
     """An argument as the window would have it typed."""
     if isinstance(value, str):
+        value.encode("utf-8")  # a text of characters, no lone surrogates
         return value
     if isinstance(value, bool):
         raise TypeError("a flow, diameter or length cannot be a bool")
@@ -124,7 +125,9 @@ def _text(value: Any) -> str:
 
 
 def _mark(decimal_mark: str) -> str:
-    if not isinstance(decimal_mark, str) or len(decimal_mark.encode()) != 1:
+    if not isinstance(decimal_mark, str):
+        raise TypeError(f"the decimal mark must be a str, not {type(decimal_mark).__name__}")
+    if len(decimal_mark.encode()) != 1:
         raise ValueError(f"the decimal mark must be one ASCII character, not {decimal_mark!r}")
     return decimal_mark
 
