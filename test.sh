@@ -8,9 +8,11 @@
 # tests under Wine, and its installer and ZIP, installed, tried as a person
 # would and uninstalled; the page in WebAssembly (GMP and MPFR built for it
 # from Debian's source, once per machine), its batch tool under Node among
-# the cross builds, the page in Chromium, Firefox and WebKit; and last a
-# release of the commit (scripts/dist.sh): its Debian packages for amd64 and
-# arm64 installed, tried and removed, a release signed with a throwaway key
+# the cross builds, the page in Chromium, Firefox and WebKit; the Python
+# package's tests with pytest; and last a release of the commit
+# (scripts/dist.sh): its Debian packages for amd64 and arm64 installed,
+# tried and removed, the Python package's wheel in a virtual environment
+# and its Debian package, a release signed with a throwaway key
 # and verified, and the whole release built a second time elsewhere to the
 # same bytes.
 # Installs what it needs on Debian 12 first. A release is made of a commit:
@@ -23,7 +25,7 @@ source scripts/install-deps.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
     "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" "${WEB_PACKAGES[@]}" \
-    "${WEB_TEST_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+    "${WEB_TEST_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 ensure_locales
 ensure_source_entries
 
@@ -156,6 +158,7 @@ fi
 windows_installer() { stage tests/windows/installer.sh ${tried-}; }
 beside windows_installer
 stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
+stage tests/package/python.sh ${tried-}
 stage tests/package/run.sh arm64 ${tried-}
 if $release; then stage tests/package/signed_release.sh; fi
 stage wait_for page_tests

@@ -1,20 +1,32 @@
 # The packages of what `cmake --install` installs: on Linux the Debian
 # package, built by `cmake --workflow --preset package` into build/package;
 # on Windows an installer and a portable ZIP (PackageWindows.cmake).
-set(CPACK_PACKAGE_NAME pipe-head-loss)
 set(CPACK_PACKAGE_VENDOR ${HEADLOSS_PUBLISHER})
 set(CPACK_PACKAGE_CONTACT ${HEADLOSS_CONTACT})
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "head loss of water in cast-iron pipes, in a window or in batch")
-set(CPACK_PACKAGE_DESCRIPTION [=[
+set(calculation_text [=[
 A calculator for the frictional head loss of water flowing through a
 cast-iron pipe, from the flow in m3/h, the inner diameter in mm and the length
 in m. The specific resistance and a correction for low velocities come from
 tables, and every step runs in 80-bit extended precision, so a result is the
-same to the last digit on every run.
+same to the last digit on every run.]=])
+if(HEADLOSS_PYTHON_PACKAGE)
+  set(CPACK_PACKAGE_NAME python3-pipe-head-loss)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY ${HEADLOSS_PYTHON_SUMMARY})
+  set(CPACK_PACKAGE_DESCRIPTION "${calculation_text}
+
+This package is the calculation for Python 3 scripts: the module
+pipe_head_loss, one pipe at a time or many at once from numpy arrays or
+pandas columns, with the record of each calculation.")
+else()
+  set(CPACK_PACKAGE_NAME pipe-head-loss)
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
+      "head loss of water in cast-iron pipes, in a window or in batch")
+  set(CPACK_PACKAGE_DESCRIPTION "${calculation_text}
 
 The window, pipe-head-loss, has its labels in Simplified Chinese. The batch
 tool, headloss, computes whole lists of pipes read from tab-separated or CSV
-files with the same calculation.]=])
+files with the same calculation.")
+endif()
 set(CPACK_STRIP_FILES ON)
 # The ZIPs, the page's and the portable Windows one, are packed again in a
 # fixed order (RecompressZip.cmake).
@@ -43,13 +55,25 @@ else()
                     OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE
                     OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
   endif()
-  set(CPACK_DEBIAN_PACKAGE_SECTION science)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-  # The window's captions are Chinese: without a font for them they show boxes.
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
-  # Qt's Wayland platform: without it a Wayland session shows the window
-  # through XWayland, enlarged from 1× and blurred on a scaled screen.
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+  if(HEADLOSS_PYTHON_PACKAGE)
+    # The extension module is built for this one version of Python 3.
+    math(EXPR next_minor "${Python3_VERSION_MINOR} + 1")
+    set(python "python3 (>= ${Python3_VERSION_MAJOR}.${Python3_VERSION_MINOR})")
+    string(APPEND python ", python3 (<< ${Python3_VERSION_MAJOR}.${next_minor})")
+    set(CPACK_DEBIAN_PACKAGE_SECTION python)
+    set(CPACK_DEBIAN_PACKAGE_SOURCE pipe-head-loss)
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "${python}, python3-numpy")
+    set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${PROJECT_SOURCE_DIR}/data/python/postinst
+                                           ${PROJECT_SOURCE_DIR}/data/python/prerm)
+  else()
+    set(CPACK_DEBIAN_PACKAGE_SECTION science)
+    # The window's captions are Chinese: without a font for them they show boxes.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS fonts-wqy-microhei)
+    # Qt's Wayland platform: without it a Wayland session shows the window
+    # through XWayland, enlarged from 1× and blurred on a scaled screen.
+    set(CPACK_DEBIAN_PACKAGE_RECOMMENDS qt6-wayland)
+  endif()
   # The package's folders and control files have the same permissions under
   # any umask.
   set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/PackageFolders.cmake)

@@ -16,7 +16,8 @@ usage() {
 Usage: scripts/dist.sh [--output FOLDER] [--from RELEASE] | --check
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
-the web page's ZIP, the source archive, the Debian source packages of the
+the web page's ZIP, the Python package's wheel, source distribution and
+Debian package, the source archive, the Debian source packages of the
 libraries linked statically (sources/), the build record (.buildinfo: the
 commit and every tool's version) and SHA256SUMS.
 --from RELEASE  takes every file but the Windows installer and ZIP from
@@ -69,7 +70,7 @@ source scripts/install-deps.sh
 source scripts/build-cache.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" \
-    "${WEB_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
+    "${WEB_PACKAGES[@]}" "${PYTHON_PACKAGES[@]}" "${RELEASE_PACKAGES[@]}"
 ensure_source_entries
 
 version=$(sed -n 's/^project(PipeHeadLoss VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -101,7 +102,8 @@ RECORDED_PACKAGES=(g++-12 gcc-12 cpp-12 libstdc++-12-dev libgcc-12-dev libc6-dev
                    gcc-12-aarch64-linux-gnu binutils-aarch64-linux-gnu libc6-dev-arm64-cross
                    libstdc++-12-dev-arm64-cross cmake make ninja-build qt6-base-dev
                    qt6-base-dev-tools libqt6core6 libqt6gui6 libqt6widgets6 libmpfr-dev libgmp-dev
-                   python3 python3.11 python3-pil help2man librsvg2-bin icoutils file dpkg dpkg-dev
+                   python3 python3.11 python3-pil python3-dev python3.11-dev pybind11-dev
+                   python3-skbuild python3-setuptools python3-wheel python3-pip help2man librsvg2-bin icoutils file dpkg dpkg-dev
                    nsis zip advancecomp osslsigncode git gzip tar)
 
 # The record of the build, in the manner of Debian's .buildinfo: the commit,
@@ -133,13 +135,17 @@ export SOURCE_DATE_EPOCH
 name=pipe-head-loss
 commit=$(git rev-parse HEAD)
 windows=("$name-$version"-win64.exe "$name-$version"-win64.zip)
+# The Python package: its Debian package, its source distribution, and
+# (named by the Python it is for) its wheel.
+python=(python3-"${name}_${version}_$(dpkg --print-architecture)".deb "${name//-/_}-$version".tar.gz)
+wheels="${name//-/_}-$version-*.whl"
 others=("${name}_${version}"_amd64.deb "${name}_${version}"_arm64.deb "$name-$version"-web.zip
-        "$name-$version".buildinfo sources)
+        "$name-$version".buildinfo sources "${python[@]}")
 
 # Each package from a fresh configuration of its preset, so that nothing
 # set by hand in a build folder goes into a release; with --from, only the
 # Windows pair, from the folder that packed the release named there.
-presets=(package package-arm64 package-windows package-web)
+presets=(package package-arm64 package-windows package-web package-python)
 fresh=--fresh
 if [ -n "$from" ]; then
     [ -f "$from/SHA256SUMS" ] || refuse "$from holds no release"
@@ -167,11 +173,12 @@ rm -rf "$partial"
 mkdir -p "$partial"
 cp "${windows[@]/#/build/package-windows/}" "$partial"/
 if [ -n "$from" ]; then
-    cp -r "${others[@]/#/$from/}" "$partial"/
+    cp -r "${others[@]/#/$from/}" "$from"/$wheels "$partial"/
 else
     cp build/package/"${others[0]}" build/package-arm64/"${others[1]}" \
-       build/package-web/"${others[2]}" "$partial"/
+       build/package-web/"${others[2]}" build/package-python/"${python[0]}" "$partial"/
     build_record >"$partial/${others[3]}"
+    scripts/python-dist.sh "$partial" >/dev/null
 fi
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$partial/$name-$version.tar.gz" HEAD
