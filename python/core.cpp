@@ -44,46 +44,6 @@ Failure FailureOf(const Exception& error) {
     return {error.ClassName(), ShownMessage(error)};
 }
 
-// One column of a table of rows: texts, or numbers that are written as
-// their shortest round-trip texts (any NaN as "nan", as Python writes it).
-using Column =
-    std::variant<std::vector<std::string>, py::array_t<double>, py::array_t<std::int64_t>>;
-
-class ColumnTexts {
-  public:
-    explicit ColumnTexts(const Column& column) : column_(column) {
-        if (const auto* doubles = std::get_if<py::array_t<double>>(&column))
-            doubles_ = doubles->data();
-        if (const auto* integers = std::get_if<py::array_t<std::int64_t>>(&column))
-            integers_ = integers->data();
-    }
-
-    std::size_t size() const {
-        return std::visit([](const auto& c) { return static_cast<std::size_t>(c.size()); },
-                          column_);
-    }
-
-    // The text of row i, valid until the next call.
-    std::string_view operator[](std::size_t i) {
-        if (doubles_ != nullptr) {
-            if (std::isnan(doubles_[i])) return "nan";
-            return {buffer_,
-                    static_cast<std::size_t>(WriteShortest(buffer_, doubles_[i]) - buffer_)};
-        }
-        if (integers_ != nullptr) {
-            const char* end = std::to_chars(buffer_, buffer_ + sizeof buffer_, integers_[i]).ptr;
-            return {buffer_, static_cast<std::size_t>(end - buffer_)};
-        }
-        return std::get<std::vector<std::string>>(column_)[i];
-    }
-
-  private:
-    const Column& column_;
-    const double* doubles_ = nullptr;
-    const std::int64_t* integers_ = nullptr;
-    char buffer_[32];
-};
-
 // Texts of many rows in one buffer, each ending where ends says.
 struct Texts {
     std::string bytes;
@@ -92,6 +52,10 @@ struct Texts {
     void Add(std::string_view text) {
         bytes += text;
         ends.push_back(bytes.size());
+    }
+    std::string_view At(std::size_t i) const {
+        const std::size_t begin = i == 0 ? 0 : ends[i - 1];
+        return {bytes.data() + begin, ends[i] - begin};
     }
     // None for an empty text, which no result and no message is.
     py::list ToList() const {
@@ -107,6 +71,77 @@ struct Texts {
         return list;
     }
 };
+
+// One column of a table of rows: texts, or numbers that are written as
+// their shortest round-trip texts (any NaN as "nan", as Python writes it).
+// Texts are copied out of their Python objects, which may change once the
+// interpreter's lock is released.
+using Column = std::variant<Texts, py::array_t<double>, py::array_t<std::int64_t>>;
+
+class ColumnTexts {
+  public:
+    explicit ColumnTexts(const Column& column) : column_(column) {
+        if (const auto* doubles = std::get_if<py::array_t<double>>(&column))
+            doubles_ = doubles->data();
+        if (const auto* integers = std::get_if<py::array_t<std::int64_t>>(&column))
+            integers_ = integers->data();
+        if (const auto* texts = std::get_if<Texts>(&column)) texts_ = texts;
+    }
+
+    std::size_t size() const {
+        if (texts_ != nullptr) return texts_->ends.size();
+        if (const auto* doubles = std::get_if<py::array_t<double>>(&column_))
+            return static_cast<std::size_t>(doubles->size());
+        return static_cast<std::size_t>(std::get<py::array_t<std::int64_t>>(column_).size());
+    }
+
+    // The text of row i, valid until the next call.
+    std::string_view operator[](std::size_t i) {
+        if (doubles_ != nullptr) {
+            if (std::isnan(doubles_[i])) return "nan";
+            return {buffer_,
+                    static_cast<std::size_t>(WriteShortest(buffer_, doubles_[i]) - buffer_)};
+        }
+        if (integers_ != nullptr) {
+            const char* end = std::to_chars(buffer_, buffer_ + sizeof buffer_, integers_[i]).ptr;
+            return {buffer_, static_cast<std::size_t>(end - buffer_)};
+        }
+        return texts_->At(i);
+    }
+
+  private:
+    const Column& column_;
+    const double* doubles_ = nullptr;
+    const std::int64_t* integers_ = nullptr;
+    const Texts* texts_ = nullptr;
+    char buffer_[32];
+};
+
+// The texts of a sequence: each str as it is, anything else as text_of
+// (the package's rule for numbers) gives it.
+Texts TextsOf(const py::sequence& values, const py::function& textOf) {
+    Texts texts;
+    const py::ssize_t count = py::len(values);
+    texts.ends.reserve(static_cast<std::size_t>(count));
+    for (py::ssize_t i = 0; i < count; ++i) {
+        py::object value = values[i];
+        if (!PyUnicode_Check(value.ptr())) value = textOf(value);
+        Py_ssize_t size;
+        const char* utf8 = PyUnicode_AsUTF8AndSize(value.ptr(), &size);
+        if (utf8 == nullptr) throw py::error_already_set();
+        texts.Add({utf8, static_cast<std::size_t>(size)});
+    }
+    return texts;
+}
+
+// A column as the package hands it over: a float64 or int64 array as it
+// is, any other sequence as its texts.
+Column ColumnOf(const py::object& values, const py::function& textOf) {
+    if (py::isinstance<py::array_t<double>>(values)) return values.cast<py::array_t<double>>();
+    if (py::isinstance<py::array_t<std::int64_t>>(values))
+        return values.cast<py::array_t<std::int64_t>>();
+    return TextsOf(values.cast<py::sequence>(), textOf);
+}
 
 // A calculator as Python holds it. Python may call it from several threads,
 // and its long calls run without the interpreter's lock: one call at a time.
@@ -141,8 +176,9 @@ class PyCalculator {
         return {std::move(text), std::move(failure), QuantitiesOf(calculator_.CalcState())};
     }
 
-    py::dict CalculateMany(const Column& flows, const Column& diameters, const Column& lengths,
-                           bool withState, bool stopAtFailure);
+    py::dict CalculateMany(const py::object& flows, const py::object& diameters,
+                           const py::object& lengths, const py::function& textOf, bool withState,
+                           bool stopAtFailure);
 
   private:
     std::mutex mutex_;
@@ -153,9 +189,12 @@ class PyCalculator {
 // Returns values (NaN for a failed row), texts, messages (None for a row
 // that succeeded), the record's quantities after each row when asked, and
 // the first failure when the run stops at it.
-py::dict PyCalculator::CalculateMany(const Column& flows, const Column& diameters,
-                                     const Column& lengths, bool withState, bool stopAtFailure) {
-    ColumnTexts flowTexts(flows), diameterTexts(diameters), lengthTexts(lengths);
+py::dict PyCalculator::CalculateMany(const py::object& flows, const py::object& diameters,
+                                     const py::object& lengths, const py::function& textOf,
+                                     bool withState, bool stopAtFailure) {
+    const Column flowColumn = ColumnOf(flows, textOf), diameterColumn = ColumnOf(diameters, textOf),
+                 lengthColumn = ColumnOf(lengths, textOf);
+    ColumnTexts flowTexts(flowColumn), diameterTexts(diameterColumn), lengthTexts(lengthColumn);
     const std::size_t rows = flowTexts.size();
     if (diameterTexts.size() != rows || lengthTexts.size() != rows)
         throw py::value_error("the flows, diameters and lengths are of different lengths");
@@ -225,5 +264,6 @@ PYBIND11_MODULE(_core, module) {
         .def("calculate", &PyCalculator::Calculate, py::arg("flow"), py::arg("diameter"),
              py::arg("length"))
         .def("calculate_many", &PyCalculator::CalculateMany, py::arg("flows"), py::arg("diameters"),
-             py::arg("lengths"), py::arg("with_state"), py::arg("stop_at_failure"));
+             py::arg("lengths"), py::arg("text_of"), py::arg("with_state"),
+             py::arg("stop_at_failure"));
 }

@@ -133,19 +133,23 @@ def _mark(decimal_mark: str) -> str:
 
 
 def _column(values: Any):
-    """A column of rows: numbers stay a numpy array, anything else becomes
-    texts."""
+    """A column of rows: numbers stay a numpy array, anything else a
+    sequence of values, each of which the extension module takes as _text
+    gives it."""
     if isinstance(values, (str, bytes)):
         raise TypeError("a column must be a sequence of values, not a single text")
-    array = np.asarray(values) if hasattr(values, "__array__") else None
-    if array is not None and array.ndim == 1:
+    if hasattr(values, "__array__"):
+        array = np.asarray(values)
+        if array.ndim != 1:
+            raise ValueError(f"a column must be one-dimensional, not of shape {array.shape}")
         if array.dtype.kind == "f":
             return np.ascontiguousarray(array, dtype=np.float64)
-        if array.dtype.kind in "iu" and array.dtype.itemsize <= 8 and array.dtype != np.uint64:
+        if array.dtype.kind in "iu" and array.dtype != np.uint64:
             return np.ascontiguousarray(array, dtype=np.int64)
         if array.dtype.kind == "b":
             raise TypeError("a flow, diameter or length cannot be a bool")
-    return [_text(value) for value in values]
+        return array.tolist()
+    return values if isinstance(values, (list, tuple)) else list(values)
 
 
 @dataclass(frozen=True)
@@ -223,7 +227,7 @@ class Calculator:
         if errors not in ("report", "raise"):
             raise ValueError(f'errors must be "report" or "raise", not {errors!r}')
         outcome = self._calculator.calculate_many(
-            _column(flows), _column(diameters), _column(lengths), state, errors == "raise"
+            _column(flows), _column(diameters), _column(lengths), _text, state, errors == "raise"
         )
         if outcome["stopped"] is not None:
             row, failure, record = outcome["stopped"]

@@ -1,5 +1,5 @@
 # The extension module under the pipe_head_loss package.
-from typing import Any, Dict, Optional, Tuple
+from typing import Any, Callable, Dict, Optional, Tuple
 
 import numpy as np
 
@@ -21,6 +21,7 @@ class Calculator:
         flows: Any,
         diameters: Any,
         lengths: Any,
+        text_of: Callable[[Any], str],
         with_state: bool,
         stop_at_failure: bool,
     ) -> Dict[str, Any]: ...
