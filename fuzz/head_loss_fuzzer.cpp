@@ -94,7 +94,7 @@ class Model {
   private:
     bool Parse(std::string_view text, long double& value) {
         try {
-            value = ParseDecimal<X87Extended>(text).Value();
+            value = ParseDecimal<X87Extended>(text, '.').Value();
             return true;
         } catch (const EConvertError& error) {
             Raise("EConvertError", error.Message());
