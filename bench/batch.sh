@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/prepare.sh
-build_bench_targets headloss
+build_bench_targets headloss bare_rows
 tool=build-bench/tools/headloss
 
 rows=${1:-1000000}
@@ -55,5 +55,25 @@ report "--json --state" "$rows" --json --state "$work/rows.tsv"
 report "--keep-input" "$rows" --keep-input "$work/rows.tsv"
 report "spreadsheet --keep-input" "$rows" --csv --header --delimiter ';' --decimal-mark , \
     --keep-input "$work/rows.csv"
+# The tool against its bare primitives (bench/bare_rows.cpp) on the same
+# rows, goal at most 1.10: the medians of nine runs each, taken in turn, of
+# the CPU time in milliseconds as perf counts it (linux-perf), or else as
+# time does, in hundredths of a second.
+cpu_ms() {
+    if command -v perf >/dev/null; then
+        perf stat -x, -e task-clock "$@" 2>&1 >/dev/null | cut -d, -f1
+    else
+        /usr/bin/time -f "%U %S" "$@" 2>&1 >/dev/null | awk '{ print ($1 + $2) * 1000 }'
+    fi
+}
+for _ in 1 2 3 4 5 6 7 8 9; do
+    echo "tool $(cpu_ms "$tool" "$work/rows.tsv")"
+    echo "bare $(cpu_ms build-bench/bench/bare_rows "$work/rows.tsv")"
+done | sort -k1,1 -k2n | awk '{ runs[$1] = runs[$1] " " $2 }
+    END {
+        split(substr(runs["tool"], 2), tool, " "); split(substr(runs["bare"], 2), bare, " ")
+        printf "the tool / its bare primitives: %.2f (%.0f / %.0f ms of CPU time, medians of 9)\n",
+            tool[5] / bare[5], tool[5], bare[5]
+    }'
 read -r _ _ peak < <(measure "$work/few.tsv")
 echo "peak memory for $((rows / 100)) rows: $peak KiB"

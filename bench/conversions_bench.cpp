@@ -62,10 +62,12 @@ std::to_chars_result ToChars17(char (&buffer)[48], double value) {
 void CalculateHeadLossBench(benchmark::State& state) {
     const FloatMode mode;
     Calculator calculator;
+    std::string text;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& row = kRows[i++ % kRows.size()];
-        benchmark::DoNotOptimize(calculator.CalculateHeadLoss(mode, row[0], row[1], row[2]));
+        calculator.CalculateHeadLoss(mode, row[0], row[1], row[2], text);
+        benchmark::DoNotOptimize(text);
     }
 }
 
@@ -118,10 +120,12 @@ template <class Ext>
 void CalculateInBench(benchmark::State& state) {
     const FloatMode mode;
     BasicCalculator<Ext> calculator;
+    std::string text;
     std::size_t i = 0;
     for (auto _ : state) {
         const auto& row = kRows[i++ % kRows.size()];
-        benchmark::DoNotOptimize(calculator.CalculateHeadLoss(mode, row[0], row[1], row[2]));
+        calculator.CalculateHeadLoss(mode, row[0], row[1], row[2], text);
+        benchmark::DoNotOptimize(text);
     }
 }
 

@@ -40,14 +40,15 @@ std::string BasicCalculator<Ext>::CalculateHeadLoss(std::string_view flow,
                                                     std::string_view diameter,
                                                     std::string_view length) {
     const FloatMode mode;
-    return CalculateHeadLoss(mode, flow, diameter, length);
+    std::string text;
+    CalculateHeadLoss(mode, flow, diameter, length, text);
+    return text;
 }
 
 template <class Ext>
-std::string BasicCalculator<Ext>::CalculateHeadLoss(const FloatMode& /*mode*/,
-                                                    std::string_view flow,
-                                                    std::string_view diameter,
-                                                    std::string_view length) {
+void BasicCalculator<Ext>::CalculateHeadLoss(const FloatMode& /*mode*/, std::string_view flow,
+                                             std::string_view diameter, std::string_view length,
+                                             std::string& text) {
     TCalcState& record = state_;
     // The divisions by 3600 and 2000 work on extended values, and each step
     // reads the doubles stored by the steps before it: these are the rules
@@ -74,7 +75,7 @@ std::string BasicCalculator<Ext>::CalculateHeadLoss(const FloatMode& /*mode*/,
         const Ext q = record.FlowRate;
         return ((Ext(record.ResistanceFactor) * Ext(record.PipeLength)) * q) * q;
     });
-    return FormatGeneral<Ext>(record.HeadLoss, mark_);
+    FormatGeneral<Ext>(record.HeadLoss, mark_, text);
 }
 
 #if HEADLOSS_HAS_X87_EXTENDED

@@ -74,10 +74,11 @@ class BasicCalculator {
     // found it (FloatMode).
     std::string CalculateHeadLoss(std::string_view flow, std::string_view diameter,
                                   std::string_view length);
-    // The same in a mode the caller holds for many calculations, which saves
-    // and restores the caller's mode once for all of them.
-    std::string CalculateHeadLoss(const FloatMode& mode, std::string_view flow,
-                                  std::string_view diameter, std::string_view length);
+    // The same for many calculations: in a mode the caller holds for all of
+    // them, which saves and restores the caller's mode once, the text written
+    // into the caller's string, whose storage it reuses.
+    void CalculateHeadLoss(const FloatMode& mode, std::string_view flow, std::string_view diameter,
+                           std::string_view length, std::string& text);
 
   private:
     TCalcState state_{};

@@ -286,30 +286,42 @@ Ext ParseDecimal(std::string_view text, char mark) {
 }
 
 template <class Ext>
-std::string FormatGeneral(const std::type_identity_t<Ext>& value, char mark) {
+void FormatGeneral(const std::type_identity_t<Ext>& value, char mark, std::string& text) {
     switch (value.Classify()) {
         case FP_ZERO:
         case FP_SUBNORMAL:
-            return "0";
+            text = "0";
+            return;
         case FP_INFINITE:
-            return value.IsNegative() ? "-INF" : "INF";
+            text = value.IsNegative() ? "-INF" : "INF";
+            return;
         case FP_NAN:
-            return "NAN";
+            text = "NAN";
+            return;
     }
     const ShownDigits shown = RoundForDisplay(DigitsOf(value.Magnitude()));
-    char text[kLongestText];
-    char* out = text;
+    char written[kLongestText];
+    char* out = written;
     if (value.IsNegative()) *out++ = '-';
     const bool scientific = shown.pointPosition > 15 || shown.pointPosition < -3;
     out = scientific ? WriteScientific(out, shown, mark) : WriteFixed(out, shown, mark);
-    return std::string(text, out);
+    text.assign(written, out);
+}
+
+template <class Ext>
+std::string FormatGeneral(const std::type_identity_t<Ext>& value, char mark) {
+    std::string text;
+    FormatGeneral<Ext>(value, mark, text);
+    return text;
 }
 
 #if HEADLOSS_HAS_X87_EXTENDED
 template X87Extended ParseDecimal<X87Extended>(std::string_view, char);
 template std::string FormatGeneral<X87Extended>(const X87Extended&, char);
+template void FormatGeneral<X87Extended>(const X87Extended&, char, std::string&);
 #endif
 #if HEADLOSS_HAS_SOFT_EXTENDED
 template SoftExtended ParseDecimal<SoftExtended>(std::string_view, char);
 template std::string FormatGeneral<SoftExtended>(const SoftExtended&, char);
+template void FormatGeneral<SoftExtended>(const SoftExtended&, char, std::string&);
 #endif

@@ -22,3 +22,6 @@ Ext ParseDecimal(std::string_view text, char mark);
 // 0.0001 up to below 1E15, scientific notation ("1.5E-6", "1E15") outside it.
 template <class Ext = Extended>
 std::string FormatGeneral(const std::type_identity_t<Ext>& value, char mark);
+// The same into text, reusing its storage: many values, no allocation.
+template <class Ext = Extended>
+void FormatGeneral(const std::type_identity_t<Ext>& value, char mark, std::string& text);

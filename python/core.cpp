@@ -214,10 +214,11 @@ py::dict PyCalculator::CalculateMany(const py::object& flows, const py::object& 
         std::lock_guard lock(mutex_);
         const FloatMode mode;
         const TCalcState& record = calculator_.CalcState();
+        std::string text;
         for (std::size_t i = 0; i < rows; ++i) {
             try {
-                const std::string text = calculator_.CalculateHeadLoss(
-                    mode, flowTexts[i], diameterTexts[i], lengthTexts[i]);
+                calculator_.CalculateHeadLoss(mode, flowTexts[i], diameterTexts[i], lengthTexts[i],
+                                              text);
                 value[i] = record.HeadLoss;
                 texts.Add(text);
                 messages.Add({});

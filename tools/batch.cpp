@@ -71,7 +71,7 @@ class Batch {
     bool RunRow() {
         try {
             const auto [flow, diameter, length] = row_.Fields();
-            outcome_.result = calculator_.CalculateHeadLoss(mode_, flow, diameter, length);
+            calculator_.CalculateHeadLoss(mode_, flow, diameter, length, outcome_.result);
             outcome_.failure.reset();
         } catch (const Exception& error) {
             outcome_.failure = RowFailure{error.ClassName(), ShownMessage(error)};
