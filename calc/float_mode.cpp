@@ -5,9 +5,10 @@
 #include "extended.h"
 
 void InitFloatMode() {
-    std::fesetenv(FE_DFL_ENV);
 #if HEADLOSS_HAS_X87_EXTENDED
     X87Extended::LoadMode();
+#else
+    std::fesetenv(FE_DFL_ENV);
 #endif
 #if HEADLOSS_HAS_SOFT_EXTENDED
     SoftExtended::LoadMode();

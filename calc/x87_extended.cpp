@@ -20,8 +20,11 @@ static_assert(LDBL_MANT_DIG == 64 && sizeof(long double) >= 10,
 namespace {
 
 // x87 control word: every fault masked (the steps look at their results
-// instead), 64-bit significand (precision control 11), rounding to nearest.
+// instead), 64-bit significand (precision control 11), rounding to nearest;
+// SSE's: every fault masked, rounding to nearest, no flush to zero.
 constexpr unsigned short kControlWord = 0x037F;
+constexpr unsigned kSseMode = 0x1F80;
+constexpr unsigned short kStatusFlags = 0x003F;
 constexpr unsigned short kControlWordBits = 0x0F3F;  // masks, precision, rounding
 constexpr unsigned kSseMasks = 0x1F80;
 
@@ -85,23 +88,37 @@ DecimalDigits X87Extended::Digits() const {
     return ExactDigits(value_);
 }
 
-// fnstenv masks every x87 fault after saving; the mode loaded next sets the
-// masks again.
+// The control and status words alone, which take a few cycles where the
+// whole environment (fnstenv, fldenv) takes a hundred: the register stack is
+// empty between calls, and the rest is the last instruction's address.
 X87Extended::Environment X87Extended::SaveEnvironment() noexcept {
     Environment environment;
-    __asm__ volatile("fnstenv %0" : "=m"(environment.x87) : : "memory");
+    __asm__ volatile("fnstcw %0" : "=m"(environment.control) : : "memory");
+    __asm__ volatile("fnstsw %0" : "=m"(environment.status) : : "memory");
     environment.sse = _mm_getcsr();
     return environment;
 }
 
+// Only fldenv sets x87 flags, and only a caller with flags raised needs it.
 void X87Extended::RestoreEnvironment(const Environment& environment) noexcept {
-    __asm__ volatile("fldenv %0" : : "m"(environment.x87) : "memory");
+    if ((environment.status & kStatusFlags) == 0) {
+        __asm__ volatile("fnclex" : : : "memory");
+    } else {
+        struct {
+            unsigned short control, unused1, status, rest[11];
+        } x87;
+        __asm__ volatile("fnstenv %0" : "=m"(x87) : : "memory");
+        x87.status = environment.status;
+        __asm__ volatile("fldenv %0" : : "m"(x87) : "memory");
+    }
+    __asm__ volatile("fldcw %0" : : "m"(environment.control) : "memory");
     _mm_setcsr(environment.sse);
 }
 
 void X87Extended::LoadMode() noexcept {
     const unsigned short word = kControlWord;
-    __asm__ volatile("fldcw %0" : : "m"(word));
+    __asm__ volatile("fnclex\n\tfldcw %0" : : "m"(word) : "memory");
+    _mm_setcsr(kSseMode);
 }
 
 bool X87Extended::ModeIsLoaded() noexcept {

@@ -54,16 +54,18 @@ class X87Extended {
     }
     friend bool operator==(X87Extended a, X87Extended b) noexcept { return a.value_ == b.value_; }
 
-    // The processor's whole floating-point environment, the x87's and SSE's
-    // (control, status and flags), as a caller had it.
+    // The processor's floating-point mode and flags, the x87's and SSE's, as
+    // a caller had them.
     struct Environment {
-        unsigned char x87[28];
+        unsigned short control;
+        unsigned short status;
         unsigned sse;
     };
     static Environment SaveEnvironment() noexcept;
     static void RestoreEnvironment(const Environment& environment) noexcept;
 
-    // The x87 part of the floating-point mode, and its faults.
+    // The x87 and SSE part of the floating-point mode, with no flag raised,
+    // and its faults.
     static void LoadMode() noexcept;
     static bool ModeIsLoaded() noexcept;
     static bool FaultPending() noexcept;

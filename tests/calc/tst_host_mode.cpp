@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cfenv>
+#include <cfloat>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -127,6 +128,12 @@ void TestHostMode::sameBitsAndHostModeKept_data() {
         __asm__ volatile("fldcw %0" : : "m"(word));
     });
     QTest::newRow("flush to zero") << SetMode([] { _mm_setcsr(_mm_getcsr() | 0x8040); });
+    QTest::newRow("the host's own x87 flags") << SetMode([] {
+        volatile long double third = 1;
+        third = third / 3;  // inexact
+        volatile long double huge = LDBL_MAX;
+        huge = huge * 2;  // overflow
+    });
     QTest::newRow("all at once") << SetMode([] {
         std::uint16_t word = 0x0E7F;  // 53 bits, rounding toward zero
         __asm__ volatile("fldcw %0" : : "m"(word));
