@@ -183,11 +183,13 @@ EMSCRIPTEN_KEEPALIVE FileRun* NewFileRun(int flags, const char* mark, std::size_
 }
 
 // The next bytes of the file: computes the rows they complete. Returns the
-// output made so far (the run's own text, valid until its next call).
+// output they made (the run's own text, valid until its next call).
 EMSCRIPTEN_KEEPALIVE const char* AppendToFileRun(FileRun* run, const char* bytes,
                                                  std::size_t size, std::size_t* outputBytes) {
     run->written.clear();
     run->batch.Append(std::string_view(bytes, size));
+    // What a piece made is out before the next is read, whatever comes next.
+    run->output.Flush();
     *outputBytes = run->written.size();
     return run->written.data();
 }

@@ -29,7 +29,7 @@ export class Overflow extends HeadLossError {}
 const ERRORS = [null, ConvertError, InvalidOperation, ZeroDivide, Overflow, HeadLossError];
 
 const encoder = new TextEncoder();
-const decoder = new TextDecoder();
+const decoder = new TextDecoder("utf-8", {ignoreBOM: true});
 
 async function instantiate(wasm, imports) {
     if (wasm instanceof WebAssembly.Module) return WebAssembly.instantiate(wasm, imports);
@@ -287,28 +287,28 @@ export async function createCalculator({decimalMark = ".", wasm} = {}) {
 }
 
 // The pieces of a file, a Blob, a stream, bytes or a text, as they come.
-async function* piecesOf(input) {
-    if (typeof input === "string") {
-        yield encoder.encode(input);
-    } else if (input instanceof ArrayBuffer) {
-        yield new Uint8Array(input);
-    } else if (ArrayBuffer.isView(input)) {
-        yield new Uint8Array(input.buffer, input.byteOffset, input.byteLength);
-    } else if (typeof Blob === "function" && input instanceof Blob) {
-        yield* piecesOf(input.stream());
-    } else if (typeof input?.getReader === "function") {
-        const reader = input.getReader();
-        try {
-            for (let piece = await reader.read(); !piece.done; piece = await reader.read())
-                yield* piecesOf(piece.value);
-        } finally {
-            reader.releaseLock();
-        }
-    } else if (input?.[Symbol.asyncIterator] || input?.[Symbol.iterator]) {
-        for await (const piece of input) yield* piecesOf(piece);
-    } else {
-        throw new TypeError("a file is read from a Blob, a stream, bytes or a string");
+function piecesOf(input) {
+    if (typeof input === "string") return [encoder.encode(input)];
+    if (input instanceof ArrayBuffer) return [new Uint8Array(input)];
+    if (ArrayBuffer.isView(input))
+        return [new Uint8Array(input.buffer, input.byteOffset, input.byteLength)];
+    if (typeof Blob === "function" && input instanceof Blob) return piecesOf(input.stream());
+    if (typeof input?.getReader === "function") return readerPieces(input.getReader());
+    if (input?.[Symbol.asyncIterator] || input?.[Symbol.iterator]) return iteratedPieces(input);
+    throw new TypeError("a file is read from a Blob, a stream, bytes or a string");
+}
+
+async function* readerPieces(reader) {
+    try {
+        for (let piece = await reader.read(); !piece.done; piece = await reader.read())
+            yield* piecesOf(piece.value);
+    } finally {
+        reader.releaseLock();
     }
+}
+
+async function* iteratedPieces(iterable) {
+    for await (const piece of iterable) yield* piecesOf(piece);
 }
 
 // Where the results go: a function given each piece, or a WritableStream.
@@ -332,6 +332,7 @@ export async function computeFile(input, options = {}) {
         (address, markBytes, delimiterBytes) => module._NewFileRun(
             flags, address, markBytes, address + markBytes, delimiterBytes));
     if (!run) throw new RangeError(core_.answer());
+    const input_ = piecesOf(input);
     const pieces = [];
     const writer = output ? writerOf(output) : {write: (bytes) => pieces.push(bytes),
                                                 close() {}, release() {}};
@@ -341,7 +342,7 @@ export async function computeFile(input, options = {}) {
     let error = null;
     let read = 0;
     try {
-        for await (const piece of piecesOf(input)) {
+        for await (const piece of input_) {
             signal?.throwIfAborted();
             const address = core_.copyIn(piece);
             try {
