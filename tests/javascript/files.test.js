@@ -51,7 +51,7 @@ test("a Blob, a stream, bytes, an async iterable, a text: the same", async () =>
 });
 
 test("the results to a function or a WritableStream, as they come", async () => {
-    const table = "100\t100\t1000\n".repeat(20000);
+    const table = new Array(20000).fill("100\t100\t1000\n");
     const expected = "281.867283950617\n".repeat(20000);
     const pieces = [];
     const outcome = await computeFile(table, {output: (bytes) => { pieces.push(bytes); }});
