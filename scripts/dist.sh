@@ -176,6 +176,25 @@ fi
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$partial/$name-$version.tar.gz" HEAD
 
+# ---- The npm package (javascript/): begin ----
+# pipe-head-loss-<version>.tgz, as npm packed it in the page's build
+# (javascript/CMakeLists.txt, the same bytes on every build), carrying the
+# notices of what its module links; the release's sources/ has their source.
+npm_package() {
+    local folder=$1 npm_version=$version
+    # npm wants three numbers: the program's 1.0 is the package's 1.0.0.
+    [[ ! $npm_version =~ ^[0-9]+\.[0-9]+$ ]] || npm_version+=.0
+    local tarball=$name-$npm_version.tgz
+    if [ -n "$from" ]; then
+        cp "$from/$tarball" "$folder"/
+    else
+        cp build/package-web/javascript/"$tarball" "$folder"/
+    fi
+    scripts/check-notices.py build/package-web "$folder/$tarball"
+}
+npm_package "$partial"
+# ---- The npm package: end ----
+
 # The packages that carry libraries in their programs carry their notices,
 # and the release the source of each copyleft one, as it was built.
 scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip" "$partial/sources"
