@@ -74,6 +74,9 @@ class Core {
     constructor(module) {
         this.module = module;
         this.slot = module._malloc(8);
+        // Where the texts of one call go, grown as a call needs.
+        this.scratch = 0;
+        this.scratchBytes = 0;
     }
 
     get bytes() {
@@ -87,33 +90,53 @@ class Core {
         return address;
     }
 
-    sizeAt(address) {
-        return new DataView(this.bytes.buffer).getUint32(address, true);
+    // The length the last call left in the slot.
+    slotSize() {
+        return this.module.HEAPU32[this.slot >> 2];
+    }
+
+    answerBytes() {
+        const address = this.module._Answer(this.slot);
+        return this.bytes.subarray(address, address + this.slotSize());
     }
 
     answer() {
-        const address = this.module._Answer(this.slot);
-        return decoder.decode(this.bytes.subarray(address, address + this.sizeAt(this.slot)));
+        return decoded(this.answerBytes());
     }
 
-    // Calls fn with the UTF-8 texts in the module's memory: their address,
-    // then the length of each.
+    // Calls fn with the UTF-8 texts one after another in the scratch
+    // memory: its address, then the length of each.
     withTexts(texts, fn) {
-        const encoded = texts.map((text) => encoder.encode(text));
-        const address = this.copyIn(concat(encoded));
-        try {
-            return fn(address, ...encoded.map((bytes) => bytes.length));
-        } finally {
-            this.module._free(address);
+        const most = texts.reduce((sum, text) => sum + 3 * text.length, 0);
+        if (most > this.scratchBytes) {
+            this.module._free(this.scratch);
+            this.scratchBytes = Math.max(most, 256);
+            this.scratch = this.module._malloc(this.scratchBytes);
         }
+        const lengths = [];
+        let at = this.scratch;
+        for (const text of texts) {
+            const {written} = encoder.encodeInto(text, this.bytes.subarray(at, at + 3 * text.length));
+            lengths.push(written);
+            at += written;
+        }
+        return fn(this.scratch, ...lengths);
     }
 
     // The record of a calculator as an object of its quantities by name.
     state(handle) {
-        const at = this.module._CalculatorState(handle) / 8;
-        const values = new Float64Array(this.bytes.buffer).subarray(at, at + FIELDS.length);
-        return Object.fromEntries(FIELDS.map((name, i) => [name, values[i]]));
+        const at = this.module._CalculatorState(handle) >> 3;
+        const values = this.module.HEAPF64;
+        const state = {};
+        FIELDS.forEach((name, i) => { state[name] = values[at + i]; });
+        return state;
     }
+}
+
+// A short text of the module's is mostly ASCII: read without a decoder.
+function decoded(bytes) {
+    if (bytes.length > 64 || bytes.some((byte) => byte > 0x7f)) return decoder.decode(bytes);
+    return String.fromCharCode.apply(null, bytes);
 }
 
 function concat(pieces) {
@@ -275,12 +298,6 @@ Core.prototype.many = function (handle, texts, rows, withState) {
     }
 };
 
-// The bytes of the last answer, as a view of the module's memory.
-Core.prototype.answerBytes = function () {
-    const address = this.module._Answer(this.slot);
-    return this.bytes.subarray(address, address + this.sizeAt(this.slot));
-};
-
 // A calculator of its own record, its texts read with decimalMark.
 export async function createCalculator({decimalMark = ".", wasm} = {}) {
     return new Calculator(await core(wasm), decimalMark);
@@ -337,7 +354,7 @@ export async function computeFile(input, options = {}) {
     const writer = output ? writerOf(output) : {write: (bytes) => pieces.push(bytes),
                                                 close() {}, release() {}};
     // Each call gives the output it made, copied out before the next call.
-    const made = (address) => core_.bytes.slice(address, address + core_.sizeAt(core_.slot));
+    const made = (address) => core_.bytes.slice(address, address + core_.slotSize());
     const write = async (bytes) => { if (bytes.length) await writer.write(bytes); };
     let error = null;
     let read = 0;
