@@ -16,7 +16,7 @@ usage() {
 Usage: scripts/dist.sh [--output FOLDER] [--from RELEASE] | --check
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
-the web page's ZIP, the source archive, the Debian source packages of the
+the web page's ZIP, the npm package's tarball, the source archive, the Debian source packages of the
 libraries linked statically (sources/), the build record (.buildinfo: the
 commit and every tool's version) and SHA256SUMS.
 --from RELEASE  takes every file but the Windows installer and ZIP from
