@@ -45,6 +45,18 @@ int Compute(std::string& text, Calculate calculate) {
     }
 }
 
+// What make() gives, or `refused` when it throws UsageError, whose message
+// is then the answer.
+template <class Make>
+auto Following(Make make, decltype(make()) refused) {
+    try {
+        return make();
+    } catch (const UsageError& error) {
+        answer = error.what();
+        return refused;
+    }
+}
+
 // A file run: the batch tool's run over bytes handed over as they come,
 // writing what it makes into its own text.
 struct FileRun {
@@ -72,24 +84,19 @@ extern "C" {
 // A calculator whose texts have the decimal mark the text names, as the
 // batch tool takes it. Null when it cannot be one; the answer then says why.
 EMSCRIPTEN_KEEPALIVE Calculator* NewCalculator(const char* mark, std::size_t markBytes) {
-    try {
-        return new Calculator(DecimalMarkFrom(std::string(mark, markBytes)));
-    } catch (const UsageError& error) {
-        answer = error.what();
-        return nullptr;
-    }
+    return Following([&] { return new Calculator(DecimalMarkFrom(std::string(mark, markBytes))); },
+                     static_cast<Calculator*>(nullptr));
 }
 
 // The same for a calculator's new mark. Returns false when it cannot be one.
 EMSCRIPTEN_KEEPALIVE bool SetCalculatorDecimalMark(Calculator* calculator, const char* mark,
                                                    std::size_t markBytes) {
-    try {
-        calculator->SetDecimalMark(DecimalMarkFrom(std::string(mark, markBytes)));
-        return true;
-    } catch (const UsageError& error) {
-        answer = error.what();
-        return false;
-    }
+    return Following(
+        [&] {
+            calculator->SetDecimalMark(DecimalMarkFrom(std::string(mark, markBytes)));
+            return true;
+        },
+        false);
 }
 
 EMSCRIPTEN_KEEPALIVE void DeleteCalculator(Calculator* calculator) {
@@ -144,11 +151,10 @@ EMSCRIPTEN_KEEPALIVE void CalculateMany(Calculator* calculator, const char* text
         const std::string_view flow = next(3 * row);
         const std::string_view diameter = next(3 * row + 1);
         const std::string_view length = next(3 * row + 2);
-        outcomes[row] = static_cast<std::uint8_t>(Compute(text, [&] {
-            return calculator->CalculateHeadLoss(mode, flow, diameter, length);
-        }));
-        values[row] = outcomes[row] == kComputed ? calculator->CalcState().HeadLoss
-                                                 : __builtin_nan("");
+        outcomes[row] = static_cast<std::uint8_t>(Compute(
+            text, [&] { return calculator->CalculateHeadLoss(mode, flow, diameter, length); }));
+        values[row] =
+            outcomes[row] == kComputed ? calculator->CalcState().HeadLoss : __builtin_nan("");
         if (states) states[row] = calculator->CalcState();
         answer += text;
         answerEnds[row] = static_cast<std::uint32_t>(answer.size());
@@ -160,32 +166,31 @@ EMSCRIPTEN_KEEPALIVE void CalculateMany(Calculator* calculator, const char* text
 // be followed; the answer then says why.
 EMSCRIPTEN_KEEPALIVE FileRun* NewFileRun(int flags, const char* mark, std::size_t markBytes,
                                          const char* delimiter, std::size_t delimiterBytes) {
-    try {
-        Options options{.csv = (flags & kCsv) != 0,
-                        .json = (flags & kJson) != 0,
-                        .state = (flags & kState) != 0,
-                        .header = (flags & kHeader) != 0,
-                        .keepInput = (flags & kKeepInput) != 0};
-        const char decimalMark = DecimalMarkFrom(std::string(mark, markBytes));
-        if (delimiterBytes) {
-            if (!options.csv) throw UsageError("a delimiter is for CSV input: set csv as well");
-            options.delimiter = DelimiterFrom(std::string(delimiter, delimiterBytes));
-        }
-        if (FieldDelimiter(options) == decimalMark)
-            throw UsageError(std::string("the delimiter '") + decimalMark +
-                             "' is the decimal mark too: choose another delimiter or another "
-                             "decimal mark");
-        return new FileRun(options, decimalMark);
-    } catch (const UsageError& error) {
-        answer = error.what();
-        return nullptr;
-    }
+    return Following(
+        [&] {
+            Options options{.csv = (flags & kCsv) != 0,
+                            .json = (flags & kJson) != 0,
+                            .state = (flags & kState) != 0,
+                            .header = (flags & kHeader) != 0,
+                            .keepInput = (flags & kKeepInput) != 0};
+            const char decimalMark = DecimalMarkFrom(std::string(mark, markBytes));
+            if (delimiterBytes) {
+                if (!options.csv) throw UsageError("a delimiter is for CSV input: set csv as well");
+                options.delimiter = DelimiterFrom(std::string(delimiter, delimiterBytes));
+            }
+            if (FieldDelimiter(options) == decimalMark)
+                throw UsageError(std::string("the delimiter '") + decimalMark +
+                                 "' is the decimal mark too: choose another delimiter or another "
+                                 "decimal mark");
+            return new FileRun(options, decimalMark);
+        },
+        static_cast<FileRun*>(nullptr));
 }
 
 // The next bytes of the file: computes the rows they complete. Returns the
 // output they made (the run's own text, valid until its next call).
-EMSCRIPTEN_KEEPALIVE const char* AppendToFileRun(FileRun* run, const char* bytes,
-                                                 std::size_t size, std::size_t* outputBytes) {
+EMSCRIPTEN_KEEPALIVE const char* AppendToFileRun(FileRun* run, const char* bytes, std::size_t size,
+                                                 std::size_t* outputBytes) {
     run->written.clear();
     run->batch.Append(std::string_view(bytes, size));
     // What a piece made is out before the next is read, whatever comes next.

@@ -158,7 +158,7 @@ function textOf(value, mark, what) {
     throw new TypeError(`${what} must be a string or a number, not ${typeof value}`);
 }
 
-function checkedMark(core, decimalMark) {
+function checkedMark(decimalMark) {
     if (typeof decimalMark !== "string")
         throw new TypeError("decimalMark must be a string of one character");
     return decimalMark;
@@ -172,7 +172,7 @@ class Calculator {
 
     constructor(core, decimalMark) {
         this.#core = core;
-        this.#handle = core.withTexts([checkedMark(core, decimalMark)],
+        this.#handle = core.withTexts([checkedMark(decimalMark)],
                                       (address, bytes) => core.module._NewCalculator(address, bytes));
         if (!this.#handle) throw new RangeError(core.answer());
         this.#mark = decimalMark;
@@ -185,7 +185,7 @@ class Calculator {
 
     set decimalMark(mark) {
         const core = this.#core;
-        const set = core.withTexts([checkedMark(core, mark)], (address, bytes) =>
+        const set = core.withTexts([checkedMark(mark)], (address, bytes) =>
             core.module._SetCalculatorDecimalMark(this.#live(), address, bytes));
         if (!set) throw new RangeError(core.answer());
         this.#mark = mark;
@@ -219,7 +219,7 @@ class Calculator {
                        textOf(columns[1][row], this.#mark, "diameter"),
                        textOf(columns[2][row], this.#mark, "length"));
         }
-        return this.#core.many(this.#live(), texts, rows, state);
+        return computeMany(this.#core, this.#live(), texts, rows, state);
     }
 
     // Frees the calculator's memory now rather than when it is collected.
@@ -252,12 +252,14 @@ function encodeAll(texts) {
     return {bytes: concat(pieces), ends};
 }
 
-Core.prototype.many = function (handle, texts, rows, withState) {
+// Many rows through one calculator in one call: their values, texts and
+// errors, and with withState their records, one Float64Array a quantity.
+function computeMany(core, handle, texts, rows, withState) {
     const {module} = this;
     const {bytes, ends} = encodeAll(texts);
     const words = Uint32Array.BYTES_PER_ELEMENT;
     const doubles = Float64Array.BYTES_PER_ELEMENT;
-    const textsAt = this.copyIn(bytes);
+    const textsAt = core.copyIn(bytes);
     const endsAt = module._malloc(Math.max(ends.byteLength, 1));
     const outcomesAt = module._malloc(Math.max(rows, 1));
     const valuesAt = module._malloc(Math.max(rows * doubles, 1));
@@ -271,7 +273,7 @@ Core.prototype.many = function (handle, texts, rows, withState) {
         const outcomes = new Uint8Array(buffer, outcomesAt, rows);
         const values = new Float64Array(buffer, valuesAt, rows).slice();
         const answerEnds = new Uint32Array(buffer, answerEndsAt, rows);
-        const answer = this.answerBytes();
+        const answer = core.answerBytes();
         const all = decoder.decode(answer);
         const ascii = all.length === answer.length;
         const texts = new Array(rows).fill(null);
@@ -282,7 +284,7 @@ Core.prototype.many = function (handle, texts, rows, withState) {
             if (outcomes[row]) errors[row] = text;
             else texts[row] = text;
         }
-        const result = {values, texts, errors};
+        const result = {values, texts, errors}
         if (withState) {
             const states = new Float64Array(buffer, statesAt, rows * FIELDS.length);
             result.state = Object.fromEntries(FIELDS.map((name, field) => {
@@ -345,7 +347,7 @@ export async function computeFile(input, options = {}) {
     const {module} = core_;
     let flags = 0;
     for (const [name, flag] of Object.entries(FLAGS)) if (options[name]) flags |= flag;
-    const run = core_.withTexts([checkedMark(core_, decimalMark), String(delimiter)],
+    const run = core_.withTexts([checkedMark(decimalMark), String(delimiter)],
         (address, markBytes, delimiterBytes) => module._NewFileRun(
             flags, address, markBytes, address + markBytes, delimiterBytes));
     if (!run) throw new RangeError(core_.answer());
