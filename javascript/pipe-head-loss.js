@@ -255,7 +255,7 @@ function encodeAll(texts) {
 // Many rows through one calculator in one call: their values, texts and
 // errors, and with withState their records, one Float64Array a quantity.
 function computeMany(core, handle, texts, rows, withState) {
-    const {module} = this;
+    const {module} = core;
     const {bytes, ends} = encodeAll(texts);
     const words = Uint32Array.BYTES_PER_ELEMENT;
     const doubles = Float64Array.BYTES_PER_ELEMENT;
