@@ -17,7 +17,7 @@ build_bench_targets calculation_loop
 ensure_packages "${WEB_PACKAGES[@]}" "${WEB_TEST_PACKAGES[@]}"
 scripts/build-wasm-libs.sh >/dev/null
 cmake --preset web >/dev/null
-cmake --build --preset web -j2 --target site headloss calculation_loop >/dev/null
+cmake --build --preset web -j2 --target site headloss calculation_loop npm-package >/dev/null
 node=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' build/web/CMakeCache.txt)
 
 # The median of five runs, in nanoseconds per calculation.
@@ -38,5 +38,9 @@ total() {
 }
 echo "the page's files: $(total cat) bytes, $(total brotli -c -q 11) with brotli," \
     "$(total gzip -9nc) with gzip"
+
+# The package: one call and many rows under Node, and its tarball.
+"$node" bench/package.js build/web/javascript/package build/web/tools/headloss.js
+echo "the package's tarball: $(stat -c %s build/web/javascript/pipe-head-loss-*.tgz) bytes"
 
 /usr/bin/python3 bench/web_page.py "$site" "$node" build/web/tools/headloss.js

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails a package that carries a file no notice in it covers.
 
-Usage: check-notices.py BUILD_FOLDER PACKAGE.zip [SOURCES_FOLDER]
+Usage: check-notices.py BUILD_FOLDER PACKAGE.zip|PACKAGE.tgz [SOURCES_FOLDER]
 
 The build folder holds the linkers' lists of every file taken into a program
 (*.links) and the table of which notice covers which folder (notices.tsv),
@@ -20,6 +20,7 @@ import os
 import re
 import shutil
 import sys
+import tarfile
 import zipfile
 
 
@@ -79,6 +80,15 @@ def convey_sources(sources, folder):
     return errors
 
 
+def archive_members(package):
+    """The names in a ZIP, or in an npm package's tarball (.tgz)."""
+    if package.endswith(".tgz"):
+        with tarfile.open(package) as archive:
+            return archive.getnames()
+    with zipfile.ZipFile(package) as archive:
+        return archive.namelist()
+
+
 def main(build, package, sources_folder=None):
     with open(os.path.join(build, "notices.tsv"), encoding="utf-8") as tsv:
         rows = [line.rstrip("\n").split("\t") for line in tsv if line.strip()]
@@ -88,8 +98,7 @@ def main(build, package, sources_folder=None):
     files = linked_files(build)
     if not files:
         sys.exit(f"{build}: no linker's list of its files (*.links): build it first")
-    with zipfile.ZipFile(package) as archive:
-        members = {name.split("/", 1)[1] for name in archive.namelist() if "/" in name}
+    members = {name.split("/", 1)[1] for name in archive_members(package) if "/" in name}
     errors = []
     for path in sorted(files):
         notice = covering_notice(path, table)

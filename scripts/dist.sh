@@ -16,10 +16,10 @@ usage() {
 Usage: scripts/dist.sh [--output FOLDER] [--from RELEASE] | --check
 Builds a release of the checked-out commit into FOLDER (build/dist):
 the Debian packages for amd64 and arm64, the Windows installer and ZIP,
-the web page's ZIP, the Python package's wheel, source distribution and
-Debian package, the source archive, the Debian source packages of the
-libraries linked statically (sources/), the build record (.buildinfo: the
-commit and every tool's version) and SHA256SUMS.
+the web page's ZIP, the npm package's tarball, the Python package's wheel,
+source distribution and Debian package, the source archive, the Debian
+source packages of the libraries linked statically (sources/), the build
+record (.buildinfo: the commit and every tool's version) and SHA256SUMS.
 --from RELEASE  takes every file but the Windows installer and ZIP from
                 RELEASE, a release of the same commit made by this tree,
                 and packs only those two again: to sign a release already
@@ -182,6 +182,24 @@ else
 fi
 git archive --format=tar.gz --prefix="$name-$version/" \
     --output="$partial/$name-$version.tar.gz" HEAD
+
+# The npm package (javascript/): pipe-head-loss-<version>.tgz, as npm packed
+# it in the page's build
+# (javascript/CMakeLists.txt, the same bytes on every build), carrying the
+# notices of what its module links; the release's sources/ has their source.
+npm_package() {
+    local folder=$1 npm_version=$version
+    # npm wants three numbers: the program's 1.0 is the package's 1.0.0.
+    [[ ! $npm_version =~ ^[0-9]+\.[0-9]+$ ]] || npm_version+=.0
+    local tarball=$name-$npm_version.tgz
+    if [ -n "$from" ]; then
+        cp "$from/$tarball" "$folder"/
+    else
+        cp build/package-web/javascript/"$tarball" "$folder"/
+    fi
+    scripts/check-notices.py build/package-web "$folder/$tarball"
+}
+npm_package "$partial"
 
 # The packages that carry libraries in their programs carry their notices,
 # and the release the source of each copyleft one, as it was built.

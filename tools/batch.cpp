@@ -1,5 +1,6 @@
 #include "batch.h"
 
+#include <memory>
 #include <optional>
 
 #include "float_mode.h"
@@ -26,6 +27,8 @@ FormatRow FormatOf(const Options& options, const std::optional<TableFormat>& tab
     };
 }
 
+}  // namespace
+
 // The inputs in turn, their rows through the one calculator, in the
 // calculation's floating-point mode from the first row to the last.
 class Batch {
@@ -44,29 +47,47 @@ class Batch {
                    .state = std::nullopt,
                    .input = options.keepInput ? &row_ : nullptr} {}
 
-    void Run(const std::string& name, bool first) {
-        Input input(name, [this] { output_.Flush(); });
-        // The table is in the first input's own encoding, byte-order mark included.
-        if (input.SkipByteOrderMark() && first && table_) output_.Write(kByteOrderMark);
-        bool more = read_(input, row_, delimiter_);
-        // A header whose quote never closes took the whole input into
-        // itself: it fails as a row, so that the loss is reported.
-        if (options_.header && more && !row_.EndsInsideQuotes()) {
-            WriteHeaderOnce();
-            more = read_(input, row_, delimiter_);
-        }
-        for (; more; more = read_(input, row_, delimiter_)) {
-            ++outcome_.number;
-            line_.clear();
-            anyFailed_ |= !RunRow();
-            format_(line_, outcome_);
-            output_.Write(line_);
-        }
+    // Computes the input's rows. An input of handed-over bytes that has
+    // none left for now stops it before the row that needs more
+    // (InputPending); the next call goes on with that row.
+    void Run(Input& input, bool first) {
+        if (!begun_ && !Begin(input, first)) return;
+        for (input.Mark(); read_(input, row_, delimiter_); input.Mark()) ComputeRow();
+        begun_ = false;
     }
 
-    bool AnyFailed() const { return anyFailed_; }
+    std::uint64_t Rows() const { return outcome_.number; }
+    std::uint64_t FailedRows() const { return failedRows_; }
 
   private:
+    // The input's first row, after its byte-order mark: a header, or the
+    // first row to compute. Writes nothing before it is read whole, so that
+    // a pending input begins again from its start. Returns false for an
+    // input without rows.
+    bool Begin(Input& input, bool first) {
+        input.Mark();
+        const bool byteOrderMark = input.SkipByteOrderMark();
+        if (!read_(input, row_, delimiter_)) return false;
+        begun_ = true;
+        // The table is in the first input's own encoding, byte-order mark included.
+        if (byteOrderMark && first && table_) output_.Write(kByteOrderMark);
+        // A header whose quote never closes took the whole input into
+        // itself: it fails as a row, so that the loss is reported.
+        if (options_.header && !row_.EndsInsideQuotes())
+            WriteHeaderOnce();
+        else
+            ComputeRow();
+        return true;
+    }
+
+    void ComputeRow() {
+        ++outcome_.number;
+        line_.clear();
+        failedRows_ += !RunRow();
+        format_(line_, outcome_);
+        output_.Write(line_);
+    }
+
     // Runs the row into the outcome. Returns false if it failed.
     bool RunRow() {
         try {
@@ -100,16 +121,50 @@ class Batch {
     Row row_;
     RowOutcome outcome_;
     std::string line_;
-    bool anyFailed_ = false;
+    std::uint64_t failedRows_ = 0;
+    bool begun_ = false;
     bool headerWritten_ = false;
 };
 
-}  // namespace
-
 int RunBatch(const Options& options, char decimalMark, Output& output) {
     Batch batch(options, decimalMark, output);
-    for (const std::string& name : options.inputs)
-        batch.Run(name, &name == &options.inputs.front());
+    for (const std::string& name : options.inputs) {
+        Input input(name, [&output] { output.Flush(); });
+        batch.Run(input, &name == &options.inputs.front());
+    }
     output.Flush();
-    return batch.AnyFailed() ? 1 : 0;
+    return batch.FailedRows() ? 1 : 0;
+}
+
+HandedOverBatch::HandedOverBatch(const Options& options, char decimalMark, Output& output)
+    : output_(output), batch_(std::make_unique<Batch>(options, decimalMark, output)) {}
+
+HandedOverBatch::~HandedOverBatch() = default;
+
+void HandedOverBatch::Append(std::string_view bytes) {
+    input_.Append(bytes);
+    Run();
+}
+
+int HandedOverBatch::End() {
+    input_.End();
+    Run();
+    output_.Flush();
+    return batch_->FailedRows() ? 1 : 0;
+}
+
+std::uint64_t HandedOverBatch::Rows() const {
+    return batch_->Rows();
+}
+
+std::uint64_t HandedOverBatch::FailedRows() const {
+    return batch_->FailedRows();
+}
+
+void HandedOverBatch::Run() {
+    try {
+        batch_->Run(input_, true);
+    } catch (const InputPending&) {
+        input_.Rewind();
+    }
 }

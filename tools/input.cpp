@@ -10,6 +10,8 @@
 namespace {
 
 constexpr std::size_t kBufferBytes = 64 * 1024;
+// No descriptor: the bytes are handed over (open() gives -1 only on failure).
+constexpr int kHandedOver = -2;
 
 std::string Shown(const std::string& name) {
     return name == "-" ? std::string("standard input") : "'" + name + "'";
@@ -25,8 +27,18 @@ Input::Input(const std::string& name, std::function<void()> beforeWait)
     if (fd_ < 0) throw InputError("cannot open " + Shown(name_) + ": " + std::strerror(errno));
 }
 
+Input::Input() : fd_(kHandedOver) {}
+
 Input::~Input() {
-    if (fd_ != STDIN_FILENO) close(fd_);
+    if (fd_ != STDIN_FILENO && fd_ != kHandedOver) close(fd_);
+}
+
+void Input::Append(std::string_view bytes) {
+    buffer_.erase(0, mark_);
+    pos_ -= mark_;
+    mark_ = 0;
+    buffer_ += bytes;
+    end_ = buffer_.size();
 }
 
 bool Input::SkipByteOrderMark() {
@@ -42,6 +54,7 @@ bool Input::SkipByteOrderMark() {
 }
 
 bool Input::Refill() {
+    if (fd_ == kHandedOver) return ReadMore();
     pos_ = 0;
     end_ = 0;
     return ReadMore();
@@ -51,6 +64,7 @@ bool Input::Refill() {
 bool Input::ReadMore() {
     // A terminal can give more after an end of file; the input ends at the first.
     if (ended_) return false;
+    if (fd_ == kHandedOver) throw InputPending{};
     beforeWait_();
     ssize_t got;
     do {

@@ -14,28 +14,6 @@ bool Printable(unsigned char c) {
     return c > ' ' && c < 0x7F;
 }
 
-char DecimalMarkFrom(const std::string& text) {
-    if (text.size() != 1 || !Printable(text[0]) || InNumbers(text[0]))
-        throw UsageError(
-            "the decimal mark must be one printable character other than a letter, "
-            "a digit, '+' or '-', not '" +
-            text + "'");
-    return text[0];
-}
-
-// The quote is CSV's own, so it cannot separate fields.
-char DelimiterFrom(const std::string& text) {
-    const auto usable = [](unsigned char c) {
-        return c == '\t' || (Printable(c) && !InNumbers(c) && c != '"');
-    };
-    if (text.size() != 1 || !usable(text[0]))
-        throw UsageError(
-            "the delimiter must be a tab or one printable character other than a letter, "
-            "a digit, '+', '-' or '\"', not '" +
-            text + "'");
-    return text[0];
-}
-
 // The value of the option called name, as "NAME VALUE" or "NAME=VALUE"; none
 // if the argument at i is another one. Moves i past the value.
 std::optional<std::string> ValueOf(std::string_view name, const std::vector<std::string>& arguments,
@@ -72,6 +50,28 @@ void SetFlag(const std::string& argument, Options& options) {
 }
 
 }  // namespace
+
+char DecimalMarkFrom(const std::string& text) {
+    if (text.size() != 1 || !Printable(text[0]) || InNumbers(text[0]))
+        throw UsageError(
+            "the decimal mark must be one printable character other than a letter, "
+            "a digit, '+' or '-', not '" +
+            text + "'");
+    return text[0];
+}
+
+// The quote is CSV's own, so it cannot separate fields.
+char DelimiterFrom(const std::string& text) {
+    const auto usable = [](unsigned char c) {
+        return c == '\t' || (Printable(c) && !InNumbers(c) && c != '"');
+    };
+    if (text.size() != 1 || !usable(text[0]))
+        throw UsageError(
+            "the delimiter must be a tab or one printable character other than a letter, "
+            "a digit, '+', '-' or '\"', not '" +
+            text + "'");
+    return text[0];
+}
 
 Options ParseOptions(const std::vector<std::string>& arguments) {
     Options options;

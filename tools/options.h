@@ -24,6 +24,11 @@ class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The decimal mark and the CSV delimiter a text names, as the options take
+// them. Throw UsageError for a text that cannot be one.
+char DecimalMarkFrom(const std::string& text);
+char DelimiterFrom(const std::string& text);
+
 // Reads the arguments after the program name. Throws UsageError.
 Options ParseOptions(const std::vector<std::string>& arguments);
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "raw_io.h"
 
@@ -11,7 +12,9 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 
 }  // namespace
 
-Output::Output() {
+Output::Output() : Output(WriteStandardOutput) {}
+
+Output::Output(WriteBytes write) : write_(std::move(write)) {
     buffer_.reserve(kBufferBytes);
 }
 
@@ -24,7 +27,7 @@ void Output::Write(std::string_view text) {
 void Output::Flush() {
     std::string_view pending = buffer_;
     while (!pending.empty()) {
-        const long written = WriteStandardOutput(pending.data(), pending.size());
+        const long written = write_(pending.data(), pending.size());
         if (written < 0 && errno == EINTR) continue;
         if (written < 0 && errno == EPIPE) throw OutputClosed{};
         if (written < 0)

@@ -9,13 +9,14 @@ const $ = (id) => document.getElementById(id);
 
 // The batch tool's options for the choices made in the view.
 function toolOptions() {
-    const options = ["--decimal-mark", $("BatchDecimalMark").value];
     const delimiter = $("BatchDelimiter").value;
-    if (delimiter !== "tab") options.push("--csv");
-    if (delimiter === ";") options.push("--delimiter", ";");
-    if ($("BatchHeader").checked) options.push("--header");
-    if ($("BatchKeepInput").checked) options.push("--keep-input");
-    return options;
+    return {
+        decimalMark: $("BatchDecimalMark").value,
+        csv: delimiter !== "tab",
+        delimiter: delimiter === ";" ? ";" : "",
+        header: $("BatchHeader").checked,
+        keepInput: $("BatchKeepInput").checked,
+    };
 }
 
 function resultName(file) {
@@ -213,8 +214,7 @@ export function startBatchView(decimalMark, formStart) {
         if (data.status > 1) {
             dropResults();
             status.textContent = "";
-            showError(data.message.startsWith("The file") ? data.message :
-                "The file could not be computed: " + data.message);
+            showError(data.message);
             return false;
         }
         const seconds = ((performance.now() - started) / 1000).toFixed(1);

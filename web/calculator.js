@@ -1,7 +1,7 @@
 // The calculation in WebAssembly: the same code as the desktop programs',
-// computing in the same 80-bit extended format through MPFR, in one worker
-// started once (calculator_worker.js), so that the page's own thread never
-// loads or runs the module.
+// computing in the same 80-bit extended format through MPFR, from the
+// package pipe-head-loss in one worker started once (calculator_worker.js),
+// so that the page's own thread never loads or runs the module.
 import {scriptURL} from "./script_urls.js";
 
 let worker = null;
@@ -16,6 +16,19 @@ function ask(question) {
         waiting.push({resolve, reject});
         worker.postMessage(question);
     });
+}
+
+// The decimal separator of the browser's language, as Intl formats numbers
+// in it: the full stop for a language Intl does not know, or a separator
+// that is not one ASCII character.
+function decimalMarkOfLanguage() {
+    try {
+        const mark = new Intl.NumberFormat(navigator.language).formatToParts(1.5)
+            .find((part) => part.type === "decimal")?.value;
+        return mark?.length === 1 && mark.charCodeAt(0) < 128 ? mark : ".";
+    } catch (error) {
+        return ".";
+    }
 }
 
 // Starts the worker; returns the decimal mark of the browser's language.
@@ -35,9 +48,10 @@ export async function startCalculator() {
     return reloadDecimalMark();
 }
 
-// Reads the browser's language again; returns its decimal mark.
+// Reads the browser's language again; returns its decimal mark, which the
+// calculator then reads and writes.
 export async function reloadDecimalMark() {
-    return (await ask({start: navigator.language})).mark;
+    return (await ask({mark: decimalMarkOfLanguage()})).mark;
 }
 
 // {text, failed}: the head loss's text, or the message the error box shows.

@@ -1,55 +1,37 @@
-// The page's calculations, away from the page: the module is loaded and
-// started here once, so that neither its loader nor its WebAssembly ever
-// runs on the page's own thread. Each message is answered in turn:
-// {start: language} with the decimal mark of that language, {texts} with
-// {text, failed}, the head loss's text or the error box's message.
-import loadCalculator from "./headloss-page.js";
+// The page's calculations, away from the page: the package's module is
+// loaded and its calculator made here once, so that neither its loader nor
+// its WebAssembly ever runs on the page's own thread. Each message is
+// answered in turn: {mark} sets the calculator's decimal mark and answers
+// it, {texts} answers {text, failed}, the head loss's text or the error
+// box's message.
+import {createCalculator, HeadLossError} from "./pipe-head-loss.js";
 
-const encoder = new TextEncoder();
-const decoder = new TextDecoder();
-const loading = loadCalculator();
+const loading = createCalculator({wasm: new URL("headloss-page.wasm", import.meta.url)});
 
-// The module reads the decimal mark from navigator.language: here it reads
-// the page's, which follows the user's settings where a worker's may not.
-function startIn(module, language) {
-    Object.defineProperty(self.navigator, "language", {value: language, configurable: true});
-    return String.fromCharCode(module._StartCalculator());
-}
-
-// Copies a text into the module's memory: its address and length in bytes.
-function copyIn(module, text) {
-    const bytes = encoder.encode(text);
-    const address = module._malloc(bytes.length + 1);
-    module.HEAPU8.set(bytes, address);
-    return [address, bytes.length];
-}
-
-function calculate(module, [flow, diameter, length]) {
-    const texts = [flow, diameter, length].map((text) => copyIn(module, text));
-    const out = module._malloc(8);
+function calculate(calculator, [flow, diameter, length]) {
     try {
-        const answer = module._CalculateForPage(...texts.flat(), out, out + 4);
-        const view = new DataView(module.HEAPU8.buffer);
-        const bytes = view.getUint32(out, true);
-        const failed = view.getInt32(out + 4, true) !== 0;
-        return {text: decoder.decode(module.HEAPU8.subarray(answer, answer + bytes)), failed};
-    } finally {
-        module._free(out);
-        for (const [address] of texts) module._free(address);
+        return {text: calculator.headLoss(flow, diameter, length).text, failed: false};
+    } catch (error) {
+        if (!(error instanceof HeadLossError)) throw error;
+        return {text: error.message, failed: true};
     }
 }
 
-// Messages are answered in the order they came, once the module is up.
+// Messages are answered in the order they came, once the calculator is up.
 let queue = loading;
 self.addEventListener("message", ({data}) => {
-    queue = queue.then(async (module) => {
+    queue = queue.then((calculator) => {
         try {
-            if ("start" in data) self.postMessage({mark: startIn(module, data.start)});
-            else self.postMessage(calculate(module, data.texts));
+            if ("mark" in data) {
+                calculator.decimalMark = data.mark;
+                self.postMessage({mark: calculator.decimalMark});
+            } else {
+                self.postMessage(calculate(calculator, data.texts));
+            }
         } catch (error) {
             self.postMessage({error: String(error?.message ?? error)});
         }
-        return module;
+        return calculator;
     }, (error) => {
         self.postMessage({error: String(error?.message ?? error)});
         throw error;
