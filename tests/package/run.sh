@@ -41,7 +41,7 @@ fail() {
 }
 
 if [ -n "${2-}" ]; then
-    deb=$(echo "$2"/*_"$architecture".deb)
+    deb=$(echo "$2"/pipe-head-loss_*_"$architecture".deb)
 else
     rm -f "build/$preset"/*.deb
     CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)} \

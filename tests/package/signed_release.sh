@@ -182,7 +182,7 @@ verify_sums "$keys/release-key.gpg" "$release" || fail "SHA256SUMS.asc does not 
 ! verify_sums "$keys/stranger-key.gpg" "$release" || fail "SHA256SUMS.asc verifies with a stranger's key"
 tampered=$scratch/tampered
 cp -r "$release" "$tampered"
-deb=$(cd "$tampered" && echo *_amd64.deb)
+deb=$(cd "$tampered" && echo pipe-head-loss_*_amd64.deb)
 printf '\0' >>"$tampered/$deb"
 ! (cd "$tampered" && sha256sum --check --quiet SHA256SUMS >/dev/null 2>&1) || fail "a changed $deb passes SHA256SUMS"
 sed -i "s/^[0-9a-f]*  $deb\$/$(sha256sum "$tampered/$deb" | cut -d' ' -f1)  $deb/" "$tampered/SHA256SUMS"
