@@ -7,6 +7,7 @@
 #include "float_mode.h"
 #include "form1.h"
 #include "running_mark.h"
+#include "wayland_end.h"
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
@@ -19,5 +20,7 @@ int main(int argc, char* argv[]) {
     UseDesktopScale();
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    return application.Run();
+    const int exitCode = application.Run();
+    EndBeforeWaylandTeardown(exitCode);
+    return exitCode;
 }
