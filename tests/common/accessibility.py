@@ -47,6 +47,14 @@ def find(root, name, role=None):
     return None
 
 
+def box_saying(app, text):
+    """The message box that says text, or None."""
+    node = find(app, text)
+    while node is not None and node.getRoleName() not in ("alert", "dialog"):
+        node = node.parent
+    return node
+
+
 def holds_keyboard(pyatspi, window, node=None):
     """Whether the window is the active one, the one the keyboard types
     into, with the keyboard focus in node (in any of its nodes without one):

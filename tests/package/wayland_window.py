@@ -18,8 +18,8 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from accessibility import (accessible_nodes, application, find, holds_keyboard,  # noqa: E402
-                           start_accessibility_bus, text_of)
+from accessibility import (accessible_nodes, application, box_saying, find,  # noqa: E402
+                           holds_keyboard, start_accessibility_bus, text_of)
 from desktop import (check, check_settled, keys, output, poll, read_screen,  # noqa: E402
                      start, start_x_server, type_text, wait_for_exit)
 from PIL import Image, ImageChops  # noqa: E402
@@ -259,9 +259,7 @@ def check_box(framebuffer, main, before, app, pyatspi, text):
     box may be widened after it first shows), and holding the keyboard, so
     that the next key answers it."""
     scale = main.scale
-    box = poll("the box saying %r" % text, lambda: find(app, text))
-    while box.getRoleName() not in ("alert", "dialog"):
-        box = box.parent
+    box = poll("the box saying %r" % text, lambda: box_saying(app, text))
     main_icon = (main.surface[0] + ICON[0] * scale, main.surface[1] + ICON[1] * scale)
 
     def caption_seen():
