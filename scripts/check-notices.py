@@ -2,6 +2,7 @@
 """Fails a package that carries a file no notice in it covers.
 
 Usage: check-notices.py BUILD_FOLDER PACKAGE.zip [SOURCES_FOLDER]
+       check-notices.py --release RELEASE_FOLDER
 
 The build folder holds the linkers' lists of every file taken into a program
 (*.links) and the table of which notice covers which folder (notices.tsv),
@@ -14,6 +15,9 @@ licence must name the Debian source package it was built from, whose .dsc
 and the files it names, each checked against the .dsc's SHA-256 sums, and
 the changes the build made to it (the .patch files beside the .dsc), are
 copied into that folder.
+
+With --release, a release as it is shipped: every .dsc in its sources/
+folder, and every file that .dsc names beside it, with the SHA-256 it gives.
 """
 import hashlib
 import os
@@ -79,6 +83,36 @@ def convey_sources(sources, folder):
     return errors
 
 
+def check_release(release):
+    """Fails a release whose sources/ lacks a file that one of its .dsc
+    files names, or holds it with other bytes."""
+    folder = os.path.join(release, "sources")
+    dscs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if name.endswith(".dsc")) if os.path.isdir(folder) else []
+    errors = [] if dscs else [f"{folder}: no source package (.dsc)"]
+    for dsc in dscs:
+        try:
+            for path, digest in source_files(dsc):
+                if digest is None:
+                    continue
+                if not os.path.exists(path):
+                    errors.append(f"{os.path.basename(dsc)} names {os.path.basename(path)}, "
+                                  "which the release lacks")
+                    continue
+                with open(path, "rb") as data:
+                    if hashlib.sha256(data.read()).hexdigest() != digest:
+                        errors.append(f"{os.path.basename(path)} is not the file "
+                                      f"{os.path.basename(dsc)} names")
+        except (OSError, ValueError) as error:
+            errors.append(str(error))
+    for error in errors:
+        print(f"{release}: {error}", file=sys.stderr)
+    if errors:
+        sys.exit(1)
+    print(f"ok   {release}: every file that its .dsc files name, with the SHA-256 they give: "
+          f"{', '.join(map(os.path.basename, dscs))}")
+
+
 def main(build, package, sources_folder=None):
     with open(os.path.join(build, "notices.tsv"), encoding="utf-8") as tsv:
         rows = [line.rstrip("\n").split("\t") for line in tsv if line.strip()]
@@ -117,6 +151,9 @@ def main(build, package, sources_folder=None):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) == 3 and sys.argv[1] == "--release":
+        check_release(sys.argv[2])
+    elif len(sys.argv) in (3, 4):
+        main(*sys.argv[1:])
+    else:
         sys.exit(__doc__)
-    main(*sys.argv[1:])

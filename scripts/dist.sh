@@ -180,6 +180,7 @@ git archive --format=tar.gz --prefix="$name-$version/" \
 # and the release the source of each copyleft one, as it was built.
 scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip" "$partial/sources"
 scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip" "$partial/sources"
+scripts/check-notices.py --release "$partial"
 
 (cd "$partial" && find . -type f -printf '%P\n' | sort | xargs -d '\n' sha256sum --) >"$partial.sums"
 mv "$partial.sums" "$partial/SHA256SUMS"
