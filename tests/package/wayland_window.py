@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
+from calculations import REFERENCE_RESULT, REFERENCE_ROW  # noqa: E402
 from accessibility import (accessible_nodes, application, box_saying, find,  # noqa: E402
                            holds_keyboard, start_accessibility_bus, text_of)
 from desktop import (check, check_settled, keys, output, poll, read_screen,  # noqa: E402
@@ -26,7 +27,6 @@ from PIL import Image, ImageChops  # noqa: E402
 
 PROGRAM = sys.argv[1]
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 OUTPUT = (800, 600)  # the compositor's output, in logical pixels
 SCREEN = (1700, 1300)  # the X server's, room beside the output at 2× for the pointer
 OUTER_SIZE = (348, 369)  # the design's, title bar and borders included
@@ -304,14 +304,12 @@ def session(scale, framebuffer, runtime, pyatspi):
     window_node = find(app, "Form1")
     poll("the keyboard in the flow field",
          lambda: holds_keyboard(pyatspi, window_node, find(app, "管路流量")))
-    type_text("100")
-    keys("Tab")
-    type_text("100")
-    keys("Tab")
-    type_text("1000")
-    keys("Tab", "Tab", "space")
+    for text in REFERENCE_ROW:
+        type_text(text)
+        keys("Tab")
+    keys("Tab", "space")
     head_loss = find(app, "管路损失")
-    check_settled("%d×: head loss" % scale, lambda: text_of(head_loss), RESULT)
+    check_settled("%d×: head loss" % scale, lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # 取消, then 确定 with the fields empty: the error box, which Enter closes.
     keys("shift+Tab", "space", "Tab", "space")

@@ -21,6 +21,7 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
+from calculations import REFERENCE_RESULT, REFERENCE_ROW  # noqa: E402
 from accessibility import (application, box_saying, find, holds_keyboard,  # noqa: E402
                            start_accessibility_bus, text_of)
 from desktop import (check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
@@ -34,7 +35,6 @@ PROGRAM = _options.program
 EMULATOR = shlex.split(_options.emulator)
 desktop.slowdown = 5 if EMULATOR else 1
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 
 
 def start_desktop():
@@ -111,9 +111,9 @@ def run():
     poll("focus in the flow field", lambda: holds_keyboard(pyatspi, form, flow))
     print("ok   focus in the flow field")
 
-    type_fields("100", "100", "1000")
+    type_fields(*REFERENCE_ROW)
     click(compute)
-    check_settled("head loss", lambda: text_of(head_loss), RESULT)
+    check_settled("head loss", lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # An empty flow: the error box, read as a person reads it.
     click(clear)
@@ -130,9 +130,9 @@ def run():
 
     click(flow)
     poll("the keyboard back in the flow field", lambda: holds_keyboard(pyatspi, form, flow))
-    type_fields("100", "100", "1000")
+    type_fields(*REFERENCE_ROW)
     click(compute)
-    check_settled("head loss after the error box", lambda: text_of(head_loss), RESULT)
+    check_settled("head loss after the error box", lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # The close box of the frame, then OK: the program ends with code 0.
     left, top, width, _ = frame_of(window)

@@ -55,7 +55,7 @@ class TestErrorReport : public QObject {
         QTest::addColumn<QString>("shown");
         const Answer answers[] = {Press(Qt::Key_Return), Press(Qt::Key_Space),
                                   Press(Qt::Key_Escape), Click(QMessageBox::Ok), CloseBox()};
-        const QString oldResults[] = {"", "old", "281.867283950617", "typed"};
+        const QString oldResults[] = {"", "old", ReferenceCase().shown, "typed"};
         std::size_t row = 0;
         for (const CalculationCase& c : CalculationCases()) {
             if (!c.IsError()) continue;
@@ -177,7 +177,7 @@ class TestErrorReport : public QObject {
         Type({"100", "100", "1000", "old"});
         QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
         QVERIFY(FloatModeIsClean());
-        QCOMPARE(Form1->Edit4->text(), "281.867283950617");
+        QCOMPARE(Form1->Edit4->text(), ReferenceCase().shown);
         QCOMPARE(Hex(CalcState.FlowRate), Hex(0.027777777777777776));
         QCOMPARE(Hex(CalcState.Diameter), Hex(100.0));
         QCOMPARE(Hex(CalcState.PipeLength), Hex(1000.0));

@@ -37,6 +37,7 @@ from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from calculations import read_calculations  # noqa: E402
 from desktop import Failure, check, check_settled, poll  # noqa: E402
 from engines import ENGINES  # noqa: E402
 from web_session import SHIFT_TAB, browsing, run_test  # noqa: E402
@@ -77,25 +78,7 @@ DOCUMENT_ORDER = ["Label1", "Label2", "Edit1", "Label5", "Label3", "Edit2", "Lab
 
 # The calculations that the other suites share, each with the text the
 # window shows for it: a result, or the error box's text.
-CALCULATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common",
-                            "calculations.tsv")
-
-
-def read_calculations(path):
-    """((flow, diameter, length), shown, is an error) per case of the table."""
-    cases = []
-    with open(path, encoding="utf-8", newline="") as file:
-        for line in file.read().split("\n"):
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 8:
-                raise Failure("%s: %d fields instead of 8 in %r" % (path, len(fields), line))
-            cases.append((tuple(fields[1:4]), fields[4], fields[5] != "-"))
-    return cases
-
-
-TABLE = read_calculations(CALCULATIONS)
+TABLE = list(read_calculations().values())
 
 # Rows typed into the form: every case of the table (results, underflow to
 # zero, every kind of error, texts with blanks, Chinese and markup), and two
