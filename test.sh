@@ -80,8 +80,8 @@ mkdir -p build
 
 # Long builds beside the stages, which leave a core idle much of the time:
 # what Debian lacks, built once per machine from its source packages at the
-# lowest priority (GMP and MPFR for WebAssembly, minutes; Qt for Windows, the
-# better part of an hour), and the release's second build (below). Each runs
+# lowest priority (GMP and MPFR for WebAssembly, Qt for Windows: how long,
+# docs/testing.md says), and the release's second build (below). Each runs
 # in a process group of its own, which ends with this command when it fails
 # early, and logs into build/NAME.log.
 declare -A background

@@ -88,7 +88,7 @@ else
     echo "dist: no signing key (HEADLOSS_SIGN_PKCS12): the Windows files are unsigned"
 fi
 
-# What Debian lacks, from the caches (built when missing: up to an hour).
+# What Debian lacks, from the caches (built when missing).
 scripts/build-wasm-libs.sh
 scripts/build-qt-windows.sh
 
