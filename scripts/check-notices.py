@@ -17,12 +17,14 @@ the changes the build made to it (the .patch files beside the .dsc), are
 copied into that folder.
 
 With --release, a release as it is shipped: every .dsc in its sources/
-folder, and every file that .dsc names beside it, with the SHA-256 it gives.
+folder, and every file that .dsc names beside it, with the size and the
+checksums (SHA-256 among them) it gives.
 """
 import hashlib
 import os
 import re
 import shutil
+import subprocess
 import sys
 import zipfile
 
@@ -83,6 +85,14 @@ def convey_sources(sources, folder):
     return errors
 
 
+# dpkg's own reader of a source package: every file its .dsc names must be
+# beside it, of the size and with each checksum the .dsc gives. It reads the
+# .dsc apart from the copying above, so that a file the copy left out is
+# found missing.
+CHECK_DSC = ("use Dpkg::Source::Package;"
+             "Dpkg::Source::Package->new(filename => $ARGV[0])->check_checksums()")
+
+
 def check_release(release):
     """Fails a release whose sources/ lacks a file that one of its .dsc
     files names, or holds it with other bytes."""
@@ -91,25 +101,15 @@ def check_release(release):
                   if name.endswith(".dsc")) if os.path.isdir(folder) else []
     errors = [] if dscs else [f"{folder}: no source package (.dsc)"]
     for dsc in dscs:
-        try:
-            for path, digest in source_files(dsc):
-                if digest is None:
-                    continue
-                if not os.path.exists(path):
-                    errors.append(f"{os.path.basename(dsc)} names {os.path.basename(path)}, "
-                                  "which the release lacks")
-                    continue
-                with open(path, "rb") as data:
-                    if hashlib.sha256(data.read()).hexdigest() != digest:
-                        errors.append(f"{os.path.basename(path)} is not the file "
-                                      f"{os.path.basename(dsc)} names")
-        except (OSError, ValueError) as error:
-            errors.append(str(error))
+        checked = subprocess.run(["perl", "-e", CHECK_DSC, dsc], capture_output=True, text=True)
+        if checked.returncode != 0:
+            errors.append(f"{os.path.basename(dsc)}: " + checked.stderr.strip().replace(
+                "-e: error: ", ""))
     for error in errors:
         print(f"{release}: {error}", file=sys.stderr)
     if errors:
         sys.exit(1)
-    print(f"ok   {release}: every file that its .dsc files name, with the SHA-256 they give: "
+    print(f"ok   {release}: every file that its .dsc files name, with the checksums they give: "
           f"{', '.join(map(os.path.basename, dscs))}")
 
 
