@@ -18,9 +18,58 @@
 # Installs what it needs on Debian 12 first. A release is made of a commit:
 # in a tree with uncommitted changes, or unpacked from a source archive, the
 # release's own stages are left out, and the run says so.
+#
+# Usage: ./test.sh [STAGE...]   (./test.sh --list names the stages)
+# With stages named, runs only those, each after what it needs: the caches
+# it builds with, and, for a stage that tries the release, the release.
 set -euo pipefail
 cd "$(dirname "$0")"
+
+# The stages, in the order of the whole run, and what each runs.
+stage_names=(fuzz release sanitize soft-extended aarch64-linux cross web windows dist installer
+             package python package-arm64 signed-release reproducible)
+declare -A stage_about=(
+    [fuzz]="each fuzz target for a few seconds"
+    [release]="the test suite as shipped (preset release)"
+    [sanitize]="the test suite under the sanitizers (preset sanitize)"
+    [soft-extended]="the test suite computing with MPFR (preset soft-extended)"
+    [aarch64-linux]="the test suite for 64-bit ARM under qemu-user (preset aarch64-linux)"
+    [cross]="the batch tool's bytes on every platform (tests/cross/run.sh)"
+    [web]="the page in Chromium, Firefox and WebKit (preset web)"
+    [windows]="the Windows build's tests under Wine (preset windows-mingw)"
+    [dist]="the release of the last commit (scripts/dist.sh)"
+    [installer]="the Windows installer and ZIP under Wine (tests/windows/installer.sh)"
+    [package]="this machine's Debian package installed, tried, purged (tests/package/run.sh)"
+    [python]="the Python package's wheel in a virtual environment, its Debian package (tests/package/python.sh)"
+    [package-arm64]="the arm64 Debian package, its programs under qemu-user"
+    [signed-release]="a release signed with throwaway keys, verified (tests/package/signed_release.sh)"
+    [reproducible]="the release built again from a fresh clone, to the same bytes"
+)
+if [ "${1-}" = --list ]; then
+    for name in "${stage_names[@]}"; do printf '%-15s %s\n' "$name" "${stage_about[$name]}"; done
+    exit 0
+fi
+[ $# -gt 0 ] || set -- "${stage_names[@]}"
+declare -A wanted
+for name; do
+    [ -n "${stage_about[$name]-}" ] || { echo "No stage $name: ./test.sh --list names them" >&2; exit 2; }
+    wanted[$name]=1
+done
+# Whether any of the stages named is among those to run.
+wants() {
+    local name
+    for name; do [ -z "${wanted[$name]-}" ] || return 0; done
+    return 1
+}
 if scripts/dist.sh --check; then release=true; else release=false; fi
+# The stages that try the release make it first; it takes both caches below.
+release_tried=false
+if $release && wants dist installer package python package-arm64 signed-release reproducible; then
+    release_tried=true
+fi
+wasm_libs=false qt_windows=false
+if wants cross web || $release_tried; then wasm_libs=true; fi
+if wants windows installer || $release_tried; then qt_windows=true; fi
 source scripts/install-deps.sh
 ensure_architecture arm64
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}" "${ARM64_PACKAGES[@]}" \
@@ -34,8 +83,8 @@ mkdir -p build
 
 # Long builds beside the stages, which leave a core idle much of the time:
 # what Debian lacks, built once per machine from its source packages at the
-# lowest priority (GMP and MPFR for WebAssembly, minutes; Qt for Windows, the
-# better part of an hour), and the release's second build (below). Each runs
+# lowest priority (GMP and MPFR for WebAssembly, Qt for Windows: how long,
+# docs/testing.md says), and the release's second build (below). Each runs
 # in a process group of its own, which ends with this command when it fails
 # early, and logs into build/NAME.log.
 declare -A background
@@ -46,8 +95,8 @@ in_background() {
     background[$name]=$!
 }
 trap 'for group in "${background[@]}"; do kill -- -"$group" 2>/dev/null || true; done' EXIT
-in_background build-wasm-libs scripts/build-wasm-libs.sh
-in_background build-qt-windows scripts/build-qt-windows.sh
+if $wasm_libs; then in_background build-wasm-libs scripts/build-wasm-libs.sh; fi
+if $qt_windows; then in_background build-qt-windows scripts/build-qt-windows.sh; fi
 # Waits for the background work NAME, then shows the last LINES of its log
 # (all of it without LINES); stages it ran join the table of times.
 wait_for() {
@@ -125,30 +174,29 @@ read -r hits_before misses_before < <(cache_counters)
 # compiler cache, takes the time the stages leave idle from the start: its
 # own GMP and MPFR at once, the rest once Qt for Windows is built (it must
 # not build that itself, yielding); it is compared with the first at the end.
-if $release; then
+if $release && wants reproducible; then
     yielding second-release tests/package/reproducible.sh build build/second-release \
         --after "${background[build-qt-windows]}"
 fi
 
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
-stage fuzz/run.sh 5
+if wants fuzz; then stage fuzz/run.sh 5; fi
 
-stage build_and_test release
-stage build_and_test sanitize
-stage build_and_test soft-extended
-stage build_and_test aarch64-linux
-stage wait_for build-wasm-libs 2
-stage tests/cross/run.sh
+for preset in release sanitize soft-extended aarch64-linux; do
+    if wants "$preset"; then stage build_and_test "$preset"; fi
+done
+if $wasm_libs; then stage wait_for build-wasm-libs 2; fi
+if wants cross; then stage tests/cross/run.sh; fi
 # The page's tests, which mostly wait on the browsers they drive, beside the
 # Windows stage and the release's, which mostly wait on Wine, apt and qemu
 # (after the cross builds, which build the page's batch tool in its tree).
 page_tests() { stage build_and_test web; }
-beside page_tests
-stage wait_for build-qt-windows 2
-stage build_and_test windows-mingw
+if wants web; then beside page_tests; fi
+if $qt_windows; then stage wait_for build-qt-windows 2; fi
+if wants windows; then stage build_and_test windows-mingw; fi
 # The release first, whose packages the package tests then try as they are.
 # Without a release, the package tests build their own packages.
-if $release; then
+if $release_tried; then
     stage scripts/dist.sh
     tried=build/dist
 fi
@@ -156,14 +204,14 @@ fi
 # mostly wait on apt, qemu and Wine: each test that runs Wine starts an X
 # server and a Wine prefix of its own.
 windows_installer() { stage tests/windows/installer.sh ${tried-}; }
-beside windows_installer
-stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}
-stage tests/package/python.sh ${tried-}
-stage tests/package/run.sh arm64 ${tried-}
-if $release; then stage tests/package/signed_release.sh; fi
-stage wait_for page_tests
-stage wait_for windows_installer
-if $release; then
+if wants installer; then beside windows_installer; fi
+if wants package; then stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}; fi
+if wants python; then stage tests/package/python.sh ${tried-}; fi
+if wants package-arm64; then stage tests/package/run.sh arm64 ${tried-}; fi
+if $release && wants signed-release; then stage tests/package/signed_release.sh; fi
+if wants web; then stage wait_for page_tests; fi
+if wants installer; then stage wait_for windows_installer; fi
+if $release && wants reproducible; then
     stage wait_for second-release 0
     stage tests/package/reproducible.sh compare build/second-release
 fi
@@ -185,4 +233,6 @@ echo "== CPU: $(awk 'NR == 2 { print $1 " user, " $2 " system" }' build/times)" 
     "(everything this command ran)"
 rm -f build/times.*
 echo "== all: $(minutes "$SECONDS")"
-$release || echo "== the release was not tested: it needs a clone without uncommitted changes (above)"
+if ! $release && wants dist installer package python package-arm64 signed-release reproducible; then
+    echo "== the release was not tested: it needs a clone without uncommitted changes (above)"
+fi

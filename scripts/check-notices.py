@@ -2,6 +2,7 @@
 """Fails a package that carries a file no notice in it covers.
 
 Usage: check-notices.py BUILD_FOLDER PACKAGE.zip|PACKAGE.tgz [SOURCES_FOLDER]
+       check-notices.py --release RELEASE_FOLDER
 
 The build folder holds the linkers' lists of every file taken into a program
 (*.links) and the table of which notice covers which folder (notices.tsv),
@@ -14,11 +15,16 @@ licence must name the Debian source package it was built from, whose .dsc
 and the files it names, each checked against the .dsc's SHA-256 sums, and
 the changes the build made to it (the .patch files beside the .dsc), are
 copied into that folder.
+
+With --release, a release as it is shipped: every .dsc in its sources/
+folder, and every file that .dsc names beside it, with the size and the
+checksums (SHA-256 among them) it gives.
 """
 import hashlib
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tarfile
 import zipfile
@@ -89,6 +95,34 @@ def archive_members(package):
         return archive.namelist()
 
 
+# dpkg's own reader of a source package: every file its .dsc names must be
+# beside it, of the size and with each checksum the .dsc gives. It reads the
+# .dsc apart from the copying above, so that a file the copy left out is
+# found missing.
+CHECK_DSC = ("use Dpkg::Source::Package;"
+             "Dpkg::Source::Package->new(filename => $ARGV[0])->check_checksums()")
+
+
+def check_release(release):
+    """Fails a release whose sources/ lacks a file that one of its .dsc
+    files names, or holds it with other bytes."""
+    folder = os.path.join(release, "sources")
+    dscs = sorted(os.path.join(folder, name) for name in os.listdir(folder)
+                  if name.endswith(".dsc")) if os.path.isdir(folder) else []
+    errors = [] if dscs else [f"{folder}: no source package (.dsc)"]
+    for dsc in dscs:
+        checked = subprocess.run(["perl", "-e", CHECK_DSC, dsc], capture_output=True, text=True)
+        if checked.returncode != 0:
+            errors.append(f"{os.path.basename(dsc)}: " + checked.stderr.strip().replace(
+                "-e: error: ", ""))
+    for error in errors:
+        print(f"{release}: {error}", file=sys.stderr)
+    if errors:
+        sys.exit(1)
+    print(f"ok   {release}: every file that its .dsc files name, with the checksums they give: "
+          f"{', '.join(map(os.path.basename, dscs))}")
+
+
 def main(build, package, sources_folder=None):
     with open(os.path.join(build, "notices.tsv"), encoding="utf-8") as tsv:
         rows = [line.rstrip("\n").split("\t") for line in tsv if line.strip()]
@@ -126,6 +160,9 @@ def main(build, package, sources_folder=None):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) == 3 and sys.argv[1] == "--release":
+        check_release(sys.argv[2])
+    elif len(sys.argv) in (3, 4):
+        main(*sys.argv[1:])
+    else:
         sys.exit(__doc__)
-    main(*sys.argv[1:])

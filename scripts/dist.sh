@@ -89,7 +89,7 @@ else
     echo "dist: no signing key (HEADLOSS_SIGN_PKCS12): the Windows files are unsigned"
 fi
 
-# What Debian lacks, from the caches (built when missing: up to an hour).
+# What Debian lacks, from the caches (built when missing).
 scripts/build-wasm-libs.sh
 scripts/build-qt-windows.sh
 
@@ -205,6 +205,7 @@ npm_package "$partial"
 # and the release the source of each copyleft one, as it was built.
 scripts/check-notices.py build/package-windows "$partial/$name-$version-win64.zip" "$partial/sources"
 scripts/check-notices.py build/package-web "$partial/$name-$version-web.zip" "$partial/sources"
+scripts/check-notices.py --release "$partial"
 
 (cd "$partial" && find . -type f -printf '%P\n' | sort | xargs -d '\n' sha256sum --) >"$partial.sums"
 mv "$partial.sums" "$partial/SHA256SUMS"

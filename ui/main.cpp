@@ -5,6 +5,7 @@
 #include "desktop_look.h"
 #include "form1.h"
 #include "running_mark.h"
+#include "wayland_end.h"
 
 int main(int argc, char* argv[]) {
     if (const auto exitCode = AnswerCommandLine(argc, argv)) return *exitCode;
@@ -15,5 +16,7 @@ int main(int argc, char* argv[]) {
     UseDesktopScale();
     TApplication application(argc, argv);
     application.CreateForm(Form1);
-    return application.Run();
+    const int exitCode = application.Run();
+    EndBeforeWaylandTeardown(exitCode);
+    return exitCode;
 }

@@ -26,21 +26,13 @@ void CompareQuantities(const TCalcState& state, const Quantities& expected) {
     }
 }
 
-// The run every other result is measured against: its record is known to
-// the last bit.
-const CalculationCase& Reference() {
-    for (const CalculationCase& c : CalculationCases())
-        if (c.name == "reference") return c;
-    qFatal("no reference case");
-}
-
 std::string Run(Calculator& calculator, const CalculationCase& c) {
     return calculator.CalculateHeadLoss(c.flow.toStdString(), c.diameter.toStdString(),
                                         c.length.toStdString());
 }
 
 void RunReference(Calculator& calculator) {
-    QCOMPARE(QString::fromStdString(Run(calculator, Reference())), Reference().shown);
+    QCOMPARE(QString::fromStdString(Run(calculator, ReferenceCase())), ReferenceCase().shown);
 }
 
 }  // namespace
@@ -108,7 +100,7 @@ void TestHeadLoss::failureStopsAtItsStep() {
         const auto isStep = [&](const auto& entry) {
             return StoreStep(entry.first.toStdString()) == step;
         };
-        const Quantities& reference = Reference().quantities;
+        const Quantities& reference = ReferenceCase().quantities;
         const auto entry = std::find_if(reference.begin(), reference.end(), isStep);
         QVERIFY(entry != reference.end());
         kept.append(*entry);
@@ -118,7 +110,7 @@ void TestHeadLoss::failureStopsAtItsStep() {
     // Nothing of the failure lingers: the next run is bit for bit a fresh one.
     QVERIFY(FloatModeIsClean());
     RunReference(calculator);
-    CompareQuantities(calculator.CalcState(), Reference().quantities);
+    CompareQuantities(calculator.CalcState(), ReferenceCase().quantities);
 }
 
 TEST_GUILESS_CLASS(TestHeadLoss)

@@ -47,5 +47,24 @@ def find(root, name, role=None):
     return None
 
 
+def box_saying(app, text):
+    """The message box that says text, or None."""
+    node = find(app, text)
+    while node is not None and node.getRoleName() not in ("alert", "dialog"):
+        node = node.parent
+    return node
+
+
+def holds_keyboard(pyatspi, window, node=None):
+    """Whether the window is the active one, the one the keyboard types
+    into, with the keyboard focus in node (in any of its nodes without one):
+    what the program itself says, which on Wayland is where the compositor
+    has given the keyboard."""
+    if not window.getState().contains(pyatspi.STATE_ACTIVE):
+        return False
+    return any(each.getState().contains(pyatspi.STATE_FOCUSED)
+               for each in ([node] if node else accessible_nodes(window)))
+
+
 def text_of(node):
     return node.queryText().getText(0, -1)

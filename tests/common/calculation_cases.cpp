@@ -70,3 +70,9 @@ const QList<CalculationCase>& CalculationCases() {
     static const QList<CalculationCase> cases = ReadCases();
     return cases;
 }
+
+const CalculationCase& ReferenceCase() {
+    for (const CalculationCase& c : CalculationCases())
+        if (c.name == "reference") return c;
+    qFatal("calculations.tsv holds no case named reference");
+}

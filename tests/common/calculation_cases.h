@@ -27,3 +27,7 @@ Q_DECLARE_METATYPE(CalculationCase)
 
 // Every case, in the table's order. A table that cannot be read ends the test.
 const QList<CalculationCase>& CalculationCases();
+
+// The worked example, the case named "reference": the run every other result
+// is measured against, its record known to the last bit.
+const CalculationCase& ReferenceCase();

@@ -9,6 +9,8 @@ release_folder() {
     fi
     if [ "${commit-}" != "$(git rev-parse HEAD)" ]; then
         env -u HEADLOSS_SIGN_PKCS12 scripts/dist.sh --output "$folder" >&2
+    else
+        scripts/check-notices.py --release "$folder" >&2
     fi
     echo "$folder"
 }

@@ -18,6 +18,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
+source tests/common/reference.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 architecture=${1:-$(dpkg --print-architecture)}
@@ -81,8 +82,8 @@ if [ ${#emulator[@]} -eq 0 ]; then
     dbus-run-session -- /usr/bin/python3 tests/package/wayland_window.py /usr/bin/pipe-head-loss
 fi
 [ "$(command -v headloss)" = /usr/bin/headloss ] || fail "headloss on the PATH: $(command -v headloss)"
-result=$(printf '100\t100\t1000\n' | "${emulator[@]}" "$(command -v headloss)")
-[ "$result" = 281.867283950617 ] || fail "headloss: $result"
+result=$(printf '%s\n' "$reference_row" | "${emulator[@]}" "$(command -v headloss)")
+[ "$result" = "$reference_result" ] || fail "headloss: $result"
 echo "ok   $architecture installed: the window and headloss compute"
 
 trap - EXIT

@@ -16,6 +16,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
+source tests/common/reference.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}" \
     "${RELEASE_PACKAGES[@]}"
 source tests/windows/wine.sh
@@ -269,8 +270,8 @@ echo "ok   installed in $folder: ${programs[*]} and uninstall.exe signed;" \
     "the programs without their signatures the unsigned build's"
 
 quietly "$WINE" "$installed/headloss.exe" --version
-result=$(printf '100\t100\t1000\n' | "$WINE" "$installed/headloss.exe")
-[ "$result" = 281.867283950617 ] || fail "the installed, signed headloss.exe: $result"
+result=$(printf '%s\n' "$reference_row" | "$WINE" "$installed/headloss.exe")
+[ "$result" = "$reference_result" ] || fail "the installed, signed headloss.exe: $result"
 "$WINE" "$installed/pipe-head-loss.exe" &
 window_pid=$!
 wait_for_window pipe-head-loss.exe || fail "the installed, signed pipe-head-loss.exe: no window within 120 s"

@@ -18,15 +18,15 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from accessibility import (accessible_nodes, application, find, start_accessibility_bus,  # noqa: E402
-                           text_of)
+from calculations import REFERENCE_RESULT, REFERENCE_ROW  # noqa: E402
+from accessibility import (accessible_nodes, application, box_saying, find,  # noqa: E402
+                           holds_keyboard, start_accessibility_bus, text_of)
 from desktop import (check, check_settled, keys, output, poll, read_screen,  # noqa: E402
-                     start, start_x_server, type_text)
+                     start, start_x_server, type_text, wait_for_exit)
 from PIL import Image, ImageChops  # noqa: E402
 
 PROGRAM = sys.argv[1]
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 OUTPUT = (800, 600)  # the compositor's output, in logical pixels
 SCREEN = (1700, 1300)  # the X server's, room beside the output at 2× for the pointer
 OUTER_SIZE = (348, 369)  # the design's, title bar and borders included
@@ -256,11 +256,10 @@ def check_form(image, window, app, pyatspi):
 def check_box(framebuffer, main, before, app, pyatspi, text):
     """The box that says text: on the screen, found by the program's icon
     in its title bar, with its caption whole once it has come to rest (the
-    box may be widened after it first shows)."""
+    box may be widened after it first shows), and holding the keyboard, so
+    that the next key answers it."""
     scale = main.scale
-    box = poll("the box saying %r" % text, lambda: find(app, text))
-    while box.getRoleName() not in ("alert", "dialog"):
-        box = box.parent
+    box = poll("the box saying %r" % text, lambda: box_saying(app, text))
     main_icon = (main.surface[0] + ICON[0] * scale, main.surface[1] + ICON[1] * scale)
 
     def caption_seen():
@@ -274,6 +273,10 @@ def check_box(framebuffer, main, before, app, pyatspi, text):
         return caption_clear(image, (left, top, left + size[0], top + size[1]), scale)
 
     check_settled("%d×: the caption %r whole" % (scale, box.name), caption_seen, True)
+    # A key goes where the compositor has put the keyboard: weston gives it
+    # to a box when it maps it, after the box is on the accessibility bus,
+    # and a key the window under it gets is lost, the box blocking it.
+    poll("the keyboard in the box saying %r" % text, lambda: holds_keyboard(pyatspi, box))
 
 
 def gone(app, text):
@@ -298,14 +301,15 @@ def session(scale, framebuffer, runtime, pyatspi):
           True)
 
     # The worked example, typed, then 确定 by Tab and Space.
-    type_text("100")
-    keys("Tab")
-    type_text("100")
-    keys("Tab")
-    type_text("1000")
-    keys("Tab", "Tab", "space")
+    window_node = find(app, "Form1")
+    poll("the keyboard in the flow field",
+         lambda: holds_keyboard(pyatspi, window_node, find(app, "管路流量")))
+    for text in REFERENCE_ROW:
+        type_text(text)
+        keys("Tab")
+    keys("Tab", "space")
     head_loss = find(app, "管路损失")
-    check_settled("%d×: head loss" % scale, lambda: text_of(head_loss), RESULT)
+    check_settled("%d×: head loss" % scale, lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # 取消, then 确定 with the fields empty: the error box, which Enter closes.
     keys("shift+Tab", "space", "Tab", "space")
@@ -324,14 +328,10 @@ def session(scale, framebuffer, runtime, pyatspi):
     poll("the confirmation closed", lambda: gone(app, question))
     check("%d×: the program after Escape" % scale, program.poll(), None)
     click(window.close_button(), scale)
-    # On the screen first, as above: weston gives a box the keyboard when it
-    # maps it, after the box is on the accessibility bus, and a key typed in
-    # between reaches the window under it, which the box blocks.
     check_box(framebuffer, window, image, app, pyatspi, question)
     keys("Return")
     check("%d×: exit code after Enter" % scale,
-          poll("the program's end", lambda: program.poll() is not None and (program.returncode,)),
-          (0,))
+          wait_for_exit("%d×: the program after Enter" % scale, program, timeout=20), 0)
 
 
 def run():

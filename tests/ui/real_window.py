@@ -21,9 +21,11 @@ import sys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from accessibility import application, find, start_accessibility_bus, text_of  # noqa: E402
+from calculations import REFERENCE_RESULT, REFERENCE_ROW  # noqa: E402
+from accessibility import (application, box_saying, find, holds_keyboard,  # noqa: E402
+                           start_accessibility_bus, text_of)
 from desktop import (check, check_settled, keys, output, poll, start, start_window_manager,  # noqa: E402
-                     start_x_server, type_text)
+                     start_x_server, type_text, wait_for_exit)
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--emulator", default="")
@@ -33,7 +35,6 @@ PROGRAM = _options.program
 EMULATOR = shlex.split(_options.emulator)
 desktop.slowdown = 5 if EMULATOR else 1
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
 
 
 def start_desktop():
@@ -74,6 +75,14 @@ def click(node):
                     "1"], check=True)
 
 
+def answer(pyatspi, app, text, button):
+    """Clicks a button of the box that says text, once the box holds the
+    keyboard: openbox has then mapped, placed and focused it."""
+    box = poll("the box saying %r" % text, lambda: box_saying(app, text))
+    poll("the keyboard in the box saying %r" % text, lambda: holds_keyboard(pyatspi, box))
+    click(find(box, button, "push button"))
+
+
 def type_fields(*texts):
     """Types each text into its field, with Tab from one field to the next."""
     for index, text in enumerate(texts):
@@ -98,12 +107,13 @@ def run():
     head_loss = find(app, "管路损失")
     compute = find(app, "确定", "push button")
     clear = find(app, "取消", "push button")
-    poll("focus in the flow field", lambda: flow.getState().contains(pyatspi.STATE_FOCUSED))
+    form = find(app, "Form1")
+    poll("focus in the flow field", lambda: holds_keyboard(pyatspi, form, flow))
     print("ok   focus in the flow field")
 
-    type_fields("100", "100", "1000")
+    type_fields(*REFERENCE_ROW)
     click(compute)
-    check_settled("head loss", lambda: text_of(head_loss), RESULT)
+    check_settled("head loss", lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # An empty flow: the error box, read as a person reads it.
     click(clear)
@@ -114,14 +124,15 @@ def run():
           '_NET_WM_NAME(UTF8_STRING) = "%s"' % TITLE)
     message = "'' is not a valid floating point value."
     check("error box text", poll("the message", lambda: find(app, message) and message), message)
-    click(poll("the OK button", lambda: find(app, "OK", "push button")))
+    answer(pyatspi, app, message, "OK")
     poll("the error box closed", lambda: window_named(TITLE) is None)
     check("head loss after the error", text_of(head_loss), "")
 
     click(flow)
-    type_fields("100", "100", "1000")
+    poll("the keyboard back in the flow field", lambda: holds_keyboard(pyatspi, form, flow))
+    type_fields(*REFERENCE_ROW)
     click(compute)
-    check_settled("head loss after the error box", lambda: text_of(head_loss), RESULT)
+    check_settled("head loss after the error box", lambda: text_of(head_loss), REFERENCE_RESULT)
 
     # The close box of the frame, then OK: the program ends with code 0.
     left, top, width, _ = frame_of(window)
@@ -129,9 +140,8 @@ def run():
                    check=True)
     poll("the close confirmation", lambda: window_named("Confirm"))
     check("confirmation text", poll("its text", lambda: find(app, "确实要关闭吗?") and True), True)
-    click(poll("its OK button", lambda: find(app, "OK", "push button")))
-    check("exit code", poll("the program's end", lambda: program.poll() is not None and
-                            (program.returncode,)), (0,))
+    answer(pyatspi, app, "确实要关闭吗?", "OK")
+    check("exit code", wait_for_exit("the program after OK", program, timeout=20), 0)
 
 
 if __name__ == "__main__":

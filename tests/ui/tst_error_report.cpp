@@ -55,7 +55,7 @@ class TestErrorReport : public QObject {
         QTest::addColumn<QString>("shown");
         const Answer answers[] = {Press(Qt::Key_Return), Press(Qt::Key_Space),
                                   Press(Qt::Key_Escape), Click(QMessageBox::Ok), CloseBox()};
-        const QString oldResults[] = {"", "old", "281.867283950617", "typed"};
+        const QString oldResults[] = {"", "old", ReferenceCase().shown, "typed"};
         std::size_t row = 0;
         for (const CalculationCase& c : CalculationCases()) {
             if (!c.IsError()) continue;
@@ -177,17 +177,12 @@ class TestErrorReport : public QObject {
         Type({"100", "100", "1000", "old"});
         QVERIFY(!Compute(Press(Qt::Key_Return)).opened);
         QVERIFY(FloatModeIsClean());
-        QCOMPARE(Form1->Edit4->text(), "281.867283950617");
-        QCOMPARE(Hex(Record().FlowRate), Hex(0.027777777777777776));
-        QCOMPARE(Hex(Record().Diameter), Hex(100.0));
-        QCOMPARE(Hex(Record().PipeLength), Hex(1000.0));
-        QCOMPARE(Hex(Record().PiValue), Hex(3.1415926));
-        QCOMPARE(Hex(Record().CrossSection), Hex(0.007853981500000001));
-        QCOMPARE(Hex(Record().Velocity), Hex(3.536776573484133));
-        QCOMPARE(Hex(Record().SpecificResistance), Hex(365.2999999999993));
-        QCOMPARE(Hex(Record().Correction), Hex(1.0));
-        QCOMPARE(Hex(Record().ResistanceFactor), Hex(365.2999999999993));
-        QCOMPARE(Hex(Record().HeadLoss), Hex(281.8672839506167));
+        QCOMPARE(Form1->Edit4->text(), ReferenceCase().shown);
+        // The whole record is the reference run's, as if no failure came before.
+        for (const TCalcStateField& field : kCalcStateFields)
+            for (const auto& [name, value] : ReferenceCase().quantities)
+                if (name == QLatin1String(field.name))
+                    QCOMPARE(Hex(Record().*field.member), Hex(value));
     }
 };
 

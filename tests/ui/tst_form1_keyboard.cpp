@@ -1,6 +1,7 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "calculation_cases.h"
 #include "fresh_form.h"
 #include "head_loss.h"
 #include "modal_box.h"
@@ -88,7 +89,7 @@ class TestForm1Keyboard : public QObject {
         QTest::addColumn<QString>("focus");
         QTest::addColumn<int>("key");
         QTest::addColumn<QStringList>("fields");
-        const QString result = "281.867283950617";
+        const QString result = ReferenceCase().shown;
         QTest::newRow("Enter in Edit3 computes nothing")
             << "Edit3" << int(Qt::Key_Return) << QStringList{"100", "100", "1000", "old"};
         QTest::newRow("keypad Enter in Edit1 computes nothing")
@@ -124,7 +125,7 @@ class TestForm1Keyboard : public QObject {
         QTest::keyClick(Form1->Edit2, Qt::Key_Tab);
         QTest::keyClicks(Form1->Edit3, "1000");
         QTest::mouseClick(Form1->Button2, Qt::LeftButton);
-        QCOMPARE(Fields(), QStringList({"100", "100", "1000", "281.867283950617"}));
+        QCOMPARE(Fields(), QStringList({"100", "100", "1000", ReferenceCase().shown}));
         QCOMPARE(Form1->Edit4->cursorPosition(), 0);
     }
 

@@ -66,14 +66,14 @@ def check_axe(page, folder):
     axe_violations(page, "with the error box open")
     page.keys(Keys.ESCAPE)
     poll("the error box to close", page.box_closed, timeout=10)
-    page.element("BatchLink").click()
+    page.control("BatchLink").click()
     poll("the file view", lambda: page.element("BatchView").is_displayed())
     axe_violations(page, "on the file view")
     path = os.path.join(folder, "pipes.tsv")
     with open(path, "w") as file:
         file.write("flow\tdiameter\tlength\n100\t100\t1000\nx\t1\t1\n")
-    page.element("BatchFile").send_keys(path)
-    page.element("BatchRun").click()
+    page.control("BatchFile").send_keys(path)
+    page.control("BatchRun").click()
     poll("the results to download", lambda: page.element("BatchDownload").is_displayed(),
          timeout=60)
     axe_violations(page, "on the file view after a run")

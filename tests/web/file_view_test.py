@@ -99,7 +99,7 @@ def workers(page):
 
 def open_view(page):
     check("the form, the page's main landmark", accessible(page, "Form1")[0], "main")
-    page.element("BatchLink").click()
+    page.control("BatchLink").click()
     poll("the file view", lambda: page.element("BatchView").is_displayed())
     check("the file view, the page's main landmark", accessible(page, "BatchView")[:2],
           ("main", "A file of pipes"))
@@ -112,8 +112,8 @@ def nothing_stored(page, what):
 
 
 def compute_and_download(page, path, downloads, result_name, expected):
-    page.element("BatchFile").send_keys(path)
-    page.element("BatchRun").click()
+    page.control("BatchFile").send_keys(path)
+    page.control("BatchRun").click()
     link = page.results_link()
     status = page.element("BatchStatus").text
     check("the view keeps the results out of memory", "memory" in status, False)
@@ -136,8 +136,8 @@ def check_any_name(page, folder, downloads):
 def check_cancel(page, folder, downloads):
     big = os.path.join(folder, "big.tsv")
     table(big, 1500000)
-    page.element("BatchFile").send_keys(big)
-    page.element("BatchRun").click()
+    page.control("BatchFile").send_keys(big)
+    page.control("BatchRun").click()
     poll("the progress bar moving",
          lambda: 0 < float(page.element("BatchProgress").get_attribute("value")) < 1,
          timeout=60, seen=lambda: page.element("BatchProgress").get_attribute("value"))
@@ -167,12 +167,12 @@ def check_cancel(page, folder, downloads):
 
     # Another file chosen during a run cancels the run; the other file's
     # results are then its own, whole.
-    page.element("BatchRun").click()
+    page.control("BatchRun").click()
     poll("the run under way",
          lambda: float(page.element("BatchProgress").get_attribute("value")) > 0, timeout=60)
     small = os.path.join(folder, "small.tsv")
     table(small, 30)
-    page.element("BatchFile").send_keys(small)
+    page.control("BatchFile").send_keys(small)
     poll("the cancelled run's worker ended", lambda: workers(page) == 0, timeout=5,
          seen=lambda: workers(page))
     check("what the view says when another file is chosen during a run",
@@ -180,7 +180,7 @@ def check_cancel(page, folder, downloads):
           "The file being computed was cancelled. small.tsv: %d bytes" % os.path.getsize(small))
     nothing_stored(page, "after another file cancelled a run")
     expected = tool("--decimal-mark", ".", "--header", "--keep-input", small)
-    page.element("BatchRun").click()
+    page.control("BatchRun").click()
     downloaded = page.download(page.results_link(), downloads, "small-results.tsv")
     check("small-results.tsv is the batch tool's, byte for byte", downloaded == expected, True)
 
@@ -207,9 +207,9 @@ def check_drops(page):
 def check_unreadable(page, folder):
     gone = os.path.join(folder, "gone.tsv")
     table(gone, 10)
-    page.element("BatchFile").send_keys(gone)
+    page.control("BatchFile").send_keys(gone)
     os.remove(gone)
-    page.element("BatchRun").click()
+    page.control("BatchRun").click()
     box = poll("the error box", page.box, timeout=30)
     check("the error box for a file that is gone", box,
           (TITLE, "The file could not be computed: it could not be read."))
@@ -224,8 +224,8 @@ def check_nothing_left(page, folder, downloads):
     path = os.path.join(folder, "kept.tsv")
     table(path, 20)
     for leave in ("the view is left", "the page is loaded anew"):
-        page.element("BatchFile").send_keys(path)
-        page.element("BatchRun").click()
+        page.control("BatchFile").send_keys(path)
+        page.control("BatchRun").click()
         page.results_link()
         check("the results stored", len(stored_sizes(page)), 1)
         if leave == "the view is left":
@@ -252,8 +252,8 @@ def check_worker_missing(folder):
         page.open(site.url)
         open_view(page)
         path = os.path.join(folder, "dev")
-        page.element("BatchFile").send_keys(path)
-        page.element("BatchRun").click()
+        page.control("BatchFile").send_keys(path)
+        page.control("BatchRun").click()
         box = poll("the error box", page.box, timeout=30)
         check("the error box for a worker that cannot load", box,
               (TITLE, "The file could not be computed: the page's worker could not start."))
@@ -272,12 +272,12 @@ def in_memory():
         try:
             page = Page(driver)
             page.open(site.url)
-            page.element("BatchLink").click()
+            page.control("BatchLink").click()
             poll("the file view", lambda: page.element("BatchView").is_displayed())
             path = os.path.join(folder, "pipes.tsv")
             table(path, 3000)
-            page.element("BatchFile").send_keys(path)
-            page.element("BatchRun").click()
+            page.control("BatchFile").send_keys(path)
+            page.control("BatchRun").click()
             downloaded = page.results_file(folder, "pipes-results.tsv")
             check("the view says the results are in memory",
                   "held in memory" in page.element("BatchStatus").text, True)

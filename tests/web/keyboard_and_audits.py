@@ -157,7 +157,7 @@ def check_accessibility_tree(page):
 def check_views(page):
     """The link, by Enter: the file view's heading has the focus; its back
     link, by Enter: the form's first field."""
-    page.element("Edit1").click()
+    page.control("Edit1").click()
     page.keys(*[Keys.TAB] * 6)
     check("before the view changes", page.focused(), "BatchLink")
     page.keys(Keys.ENTER)
@@ -175,7 +175,7 @@ def check_views(page):
 
 
 def check_colours(page):
-    page.element("Edit1").click()
+    page.control("Edit1").click()
     check("the heading's contrast reaches 4.5:1", heading_contrast(page) >= 4.5, True)
     page.driver.execute_cdp_cmd("Emulation.setEmulatedMedia", {
         "features": [{"name": "prefers-contrast", "value": "more"}]})

@@ -48,9 +48,9 @@ def main():
             table = os.path.join(folder, "pipes.csv")
             with open(table, "w", newline="") as file:
                 file.write("flow;diameter;length\r\n100,5;100;1000\r\n0,5;80;\"2 000\"\r\nx;1;1\r\n")
-            page.element("BatchLink").click()
+            page.control("BatchLink").click()
             poll("the file view", lambda: page.element("BatchView").is_displayed())
-            page.element("BatchFile").send_keys(table)
+            page.control("BatchFile").send_keys(table)
             check("the choices in English", (choice(page, "BatchDecimalMark"),
                                              choice(page, "BatchDelimiter")), (".", ","))
 
@@ -65,7 +65,7 @@ def main():
 
             expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                             "--keep-input", table)
-            page.element("BatchRun").click()
+            page.control("BatchRun").click()
             downloaded = page.download(page.results_link(), downloads, "pipes-results.csv")
             check("the results in German, the batch tool's byte for byte",
                   downloaded == expected, True)

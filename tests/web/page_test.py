@@ -6,8 +6,11 @@ headless, through Selenium: the form as designed, real keys for the three
 numbers, Tab and Space on 确定, the result read from Edit4, 取消, the error
 box, the leave-page prompt, a reload with the server gone (the service
 worker), German as the browser's language, and a file through the file view,
-downloaded as a person downloads it; the German visit is to a host that
-redirects /index.html to /, as many do, and returns online and offline. The rows typed are the calculations the
+downloaded as a person downloads it; the page opened at its own index.html
+address and reloaded with the server gone; the German visit is to a host
+that redirects /index.html to /, as many do, and returns online and offline,
+and a third visit to one that redirects / to /index.html, as others do,
+returns alike. The rows typed are the calculations the
 other suites share (tests/common/calculations.tsv): every text the page shows
 must be the table's and the one the batch tool writes for the same row, and
 the browser's console must stay free of errors. Every wait is a bounded poll.
@@ -34,9 +37,10 @@ from PIL import Image
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
+from calculations import read_calculations  # noqa: E402
 from desktop import Failure, check, check_settled, poll  # noqa: E402
-from engines import ENGINES, start_engine  # noqa: E402
-from web_session import Page, SHIFT_TAB, Site, run_test  # noqa: E402
+from engines import ENGINES  # noqa: E402
+from web_session import SHIFT_TAB, browsing, run_test  # noqa: E402
 
 _arguments = argparse.ArgumentParser()
 _arguments.add_argument("--engine", choices=ENGINES, default="chromium")
@@ -74,25 +78,7 @@ DOCUMENT_ORDER = ["Label1", "Label2", "Edit1", "Label5", "Label3", "Edit2", "Lab
 
 # The calculations that the other suites share, each with the text the
 # window shows for it: a result, or the error box's text.
-CALCULATIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common",
-                            "calculations.tsv")
-
-
-def read_calculations(path):
-    """((flow, diameter, length), shown, is an error) per case of the table."""
-    cases = []
-    with open(path, encoding="utf-8", newline="") as file:
-        for line in file.read().split("\n"):
-            if not line or line.startswith("#"):
-                continue
-            fields = line.split("\t")
-            if len(fields) != 8:
-                raise Failure("%s: %d fields instead of 8 in %r" % (path, len(fields), line))
-            cases.append((tuple(fields[1:4]), fields[4], fields[5] != "-"))
-    return cases
-
-
-TABLE = read_calculations(CALCULATIONS)
+TABLE = list(read_calculations().values())
 
 # Rows typed into the form: every case of the table (results, underflow to
 # zero, every kind of error, texts with blanks, Chinese and markup), and two
@@ -244,6 +230,7 @@ def check_keyboard(page, mark):
         box = poll("the error box for %s" % (row,), page.box, timeout=10)
         check("the error box for %s" % (row,), box, (TITLE, text))
         check("the fields behind the box", page.fields(), (*row, previous))
+        poll("the keyboard in the error box", page.box_holds_focus, timeout=10)
         page.keys(closing[0])
         closing.append(closing.pop(0))
         poll("the error box to close", page.box_closed, timeout=10)
@@ -260,9 +247,9 @@ def check_keyboard(page, mark):
 def check_mouse(page, mark):
     text, _ = expected_texts([ROWS[0]], mark)[0]
     for name, value in zip(("Edit1", "Edit2", "Edit3"), ROWS[0]):
-        page.element(name).click()
+        page.control(name).click()
         page.keys(value)
-    page.element("Button2").click()
+    page.control("Button2").click()
     check_settled("Edit4 after a click on 确定", lambda: page.value("Edit4"), text, timeout=10)
 
 
@@ -305,6 +292,14 @@ def check_return_visit(page, site, mark):
     check_offline(page, site, mark)
 
 
+def check_own_address(page, site, mark):
+    """The page opened at its index.html address, as bookmarks and links
+    often keep it, loads from the service worker with the server gone."""
+    site.resume()
+    page.open(site.url + "index.html")
+    check_offline(page, site, mark)
+
+
 def check_german(page):
     page.compute("100,5", "100", "1000")
     check_settled("Edit4 for 100,5 / 100 / 1000 in German", lambda: page.value("Edit4"),
@@ -330,12 +325,12 @@ def check_file_view(page, folder, downloads):
     """A file in, the table back with the bytes the batch tool writes."""
     table = os.path.join(folder, "pipes.csv")
     spreadsheet(table, 20000)
-    page.element("BatchLink").click()
+    page.control("BatchLink").click()
     poll("the file view", lambda: page.element("BatchView").is_displayed())
-    page.element("BatchFile").send_keys(table)
+    page.control("BatchFile").send_keys(table)
     check("the delimiter chosen for a .csv with decimal commas",
           page.value("BatchDelimiter"), ";")
-    page.element("BatchRun").click()
+    page.control("BatchRun").click()
     downloaded = page.results_file(downloads, "pipes-results.csv")
     expected = tool("--csv", "--delimiter", ";", "--decimal-mark", ",", "--header",
                     "--keep-input", table)
@@ -355,20 +350,12 @@ def check_console(page):
     check("errors in the browser's console", page.console_errors(), [])
 
 
-def session(language, mark, folder, checks, redirect_index=False):
-    site = Site(OPTIONS.site, redirect_index)
-    profile = tempfile.mkdtemp(dir=folder)
-    downloads = tempfile.mkdtemp(dir=folder)
-    driver = start_engine(OPTIONS.engine, profile, downloads, language)
-    try:
-        page = Page(driver)
-        page.open(site.url)
+def session(language, mark, folder, checks, redirect=None):
+    with browsing(OPTIONS.site, folder, OPTIONS.engine, language, redirect) as (page, site,
+                                                                                downloads):
         for run in checks:
             run(page, site, mark, folder, downloads)
         check_console(page)
-    finally:
-        driver.quit()
-        site.stop()
 
 
 def english(page, site, mark, folder, downloads):
@@ -381,6 +368,7 @@ def english(page, site, mark, folder, downloads):
         save_screenshot(page, OPTIONS.screenshot)
     check_leaving(page)
     check_offline(page, site, mark)
+    check_own_address(page, site, mark)
 
 
 def german(page, site, mark, folder, downloads):
@@ -393,10 +381,15 @@ def german(page, site, mark, folder, downloads):
     check_return_visit(page, site, mark)
 
 
+def return_visit(page, site, mark, folder, downloads):
+    check_return_visit(page, site, mark)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         session("en-US", ".", folder, [english])
-        session("de-DE", ",", folder, [german], redirect_index=True)
+        session("de-DE", ",", folder, [german], redirect=("/index.html", "/"))
+        session("en-US", ".", folder, [return_visit], redirect=("/", "/index.html"))
 
 
 if __name__ == "__main__":

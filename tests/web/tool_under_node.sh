@@ -28,16 +28,17 @@ expect() {
     fi
 }
 
-printf '100\t100\t1000\n' >"$work/rows.tsv"
-printf '100\t100\t1000\nabc\t100\t1000\n' >"$work/bad.tsv"
-result=281.867283950617
+source "$(dirname "$0")/../common/reference.sh"
+printf '%s\n' "$reference_row" >"$work/rows.tsv"
+printf '%s\nabc\t100\t1000\n' "$reference_row" >"$work/bad.tsv"
+result=$reference_result
 
 expect "a row from standard input" 0 "$result"$'\n' "" -- \
     "${tool[@]}" <"$work/rows.tsv"
 expect "a row from a file" 0 "$result"$'\n' "" -- "${tool[@]}" "$work/rows.tsv"
 expect "a bad row: its message, status 1" 1 "$result"$'\n'"error	'abc' is not a valid floating point value."$'\n' "" -- \
     "${tool[@]}" "$work/bad.tsv"
-expect "the decimal comma of a German locale" 0 $'281,867283950617\n' "" -- \
+expect "the decimal comma of a German locale" 0 "${result/./,}"$'\n' "" -- \
     env LC_ALL=de_DE.UTF-8 "${tool[@]}" "$work/rows.tsv"
 expect "the full stop of the C locale" 0 "$result"$'\n' "" -- \
     env LC_ALL=C LANG=de_DE.UTF-8 "${tool[@]}" "$work/rows.tsv"

@@ -94,7 +94,7 @@ def use_it_now(page):
     """Clicks "Use it now" and answers the page's question about leaving
     after a calculation; returns once the page has loaded anew."""
     page.script("window.loadedBefore = true")
-    page.element("UpdateNow").click()
+    page.control("UpdateNow").click()
     try:
         page.driver.switch_to.alert.accept()
     except NoAlertPresentException:
@@ -129,10 +129,10 @@ def compute_file(page, folder, downloads, name):
     with open(path, "w") as file:
         file.write("flow\tdiameter\tlength\n100\t100\t1000\n0.5\t100\t1000\nx\t1\t1\n")
     expected = tool("--decimal-mark", ".", "--header", "--keep-input", path)
-    page.element("BatchLink").click()
+    page.control("BatchLink").click()
     poll("the file view", lambda: page.element("BatchView").is_displayed())
-    page.element("BatchFile").send_keys(path)
-    page.element("BatchRun").click()
+    page.control("BatchFile").send_keys(path)
+    page.control("BatchRun").click()
     downloaded = page.results_file(downloads, name + "-results.tsv")
     check("the file view's results (%s)" % name, downloaded == expected, True)
     page.script("location.hash = ''")

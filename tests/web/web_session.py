@@ -4,12 +4,14 @@ Selenium, and the page as a person meets it (real keys, what is focused,
 what a field holds)."""
 
 import base64
+import contextlib
 import fnmatch
 import functools
 import http.server
 import os
 import subprocess
 import sys
+import tempfile
 import threading
 
 from selenium import webdriver
@@ -55,20 +57,25 @@ def version_folder(folder):
 class Site:
     """The page's folder on 127.0.0.1, on a port it finds free, with the
     response headers its _headers file names, and nothing else added.
-    serve() puts another folder (another build) behind the same address.
-    With redirect_index, /index.html answers 301 to /, as many static
-    hosts do."""
+    serve() puts another folder (another build) behind the same address;
+    stop() takes the server away and resume() brings it back there. A
+    redirect (from, to) answers 301 for the path from, as static hosts do
+    from /index.html to / or from / to /index.html."""
 
     TYPES = {".wasm": "application/wasm", ".js": "text/javascript",
              ".webmanifest": "application/manifest+json", ".ui": "application/xml"}
 
-    def __init__(self, folder, redirect_index=False):
-        self.redirect_index = redirect_index
+    def __init__(self, folder, redirect=None):
+        self.redirect = redirect
         self.serve(folder)
-        handler = functools.partial(self.Handler, self)
-        self.server = self.Server(("127.0.0.1", 0), handler)
-        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
         self.requests = []
+        self.resume(port=0)
+        self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
+
+    def resume(self, port=None):
+        handler = functools.partial(self.Handler, self)
+        port = self.server.server_address[1] if port is None else port
+        self.server = self.Server(("127.0.0.1", port), handler)
         self.thread = threading.Thread(target=self.server.serve_forever, daemon=True)
         self.thread.start()
 
@@ -107,9 +114,9 @@ class Site:
             # cannot tell apart two builds written within the same second
             # (a browser would be told its old service worker is the new).
             del self.headers["If-Modified-Since"]
-            if self.site.redirect_index and self.path.split("?")[0] == "/index.html":
+            if self.site.redirect and self.path.split("?")[0] == self.site.redirect[0]:
                 self.send_response(301)
-                self.send_header("Location", "/")
+                self.send_header("Location", self.site.redirect[1])
                 self.send_header("Content-Length", "0")
                 self.end_headers()
                 return None
@@ -169,6 +176,15 @@ class Page:
 
     def element(self, name):
         return self.driver.find_element(By.ID, name)
+
+    def control(self, name):
+        """The element, once it can take a click or a key: shown and
+        enabled."""
+        return poll("%s shown and enabled" % name,
+                    lambda: self.element(name).is_displayed() and self.element(name).is_enabled()
+                    and self.element(name),
+                    seen=lambda: (self.element(name).is_displayed(),
+                                  self.element(name).is_enabled()))
 
     def script(self, code, *arguments):
         return self.driver.execute_script(code, *arguments)
@@ -231,6 +247,11 @@ class Page:
 
     def box_closed(self):
         return self.box() is None
+
+    def box_holds_focus(self):
+        """Whether the keyboard is in the open error box, where its keys go."""
+        return self.script("const box = document.getElementById('ErrorBox');"
+                           "return box.open && box.contains(document.activeElement)")
 
     def box(self):
         """(caption, message) of the open error box, or None."""
@@ -301,6 +322,30 @@ class Page:
             return self.script("return window.pageErrors ?? ['the page was not watched']")
         return [entry["message"] for entry in self.driver.get_log("browser")
                 if entry["level"] == "SEVERE"]
+
+
+@contextlib.contextmanager
+def browsing(site_folder, folder, engine="chromium", language="en-US", redirect=None,
+             private=False):
+    """A browsing session: the site folder served (Site, with its redirect)
+    and the engine's browser, in the language, with a profile and a
+    downloads folder of its own in folder, on the page. Yields (page, site,
+    downloads); the browser and the server end with it."""
+    from engines import start_engine
+
+    site = Site(site_folder, redirect)
+    downloads = tempfile.mkdtemp(dir=folder)
+    driver = None
+    try:
+        driver = start_engine(engine, tempfile.mkdtemp(dir=folder), downloads, language,
+                              private=private)
+        page = Page(driver)
+        page.open(site.url)
+        yield page, site, downloads
+    finally:
+        if driver:
+            driver.quit()
+        site.stop()
 
 
 def run_test(body):
