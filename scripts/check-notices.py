@@ -95,6 +95,14 @@ def archive_members(package):
         return archive.namelist()
 
 
+def fail_on(errors, where):
+    """Prints each error, naming where it was found, and fails if there is any."""
+    for error in errors:
+        print(f"{where}: {error}", file=sys.stderr)
+    if errors:
+        sys.exit(1)
+
+
 # dpkg's own reader of a source package: every file its .dsc names must be
 # beside it, of the size and with each checksum the .dsc gives. It reads the
 # .dsc apart from the copying above, so that a file the copy left out is
@@ -115,10 +123,7 @@ def check_release(release):
         if checked.returncode != 0:
             errors.append(f"{os.path.basename(dsc)}: " + checked.stderr.strip().replace(
                 "-e: error: ", ""))
-    for error in errors:
-        print(f"{release}: {error}", file=sys.stderr)
-    if errors:
-        sys.exit(1)
+    fail_on(errors, release)
     print(f"ok   {release}: every file that its .dsc files name, with the checksums they give: "
           f"{', '.join(map(os.path.basename, dscs))}")
 
@@ -147,10 +152,7 @@ def main(build, package, sources_folder=None):
                 errors.append(f"links what {notice} covers, but names no source package of it")
         sources = {copyleft[notice] for notice in linked & copyleft.keys() if copyleft[notice]}
         errors += convey_sources(sources, sources_folder)
-    for error in errors:
-        print(f"{os.path.basename(package)}: {error}", file=sys.stderr)
-    if errors:
-        sys.exit(1)
+    fail_on(errors, os.path.basename(package))
     print(f"ok   {os.path.basename(package)}: {len(files)} linked files, "
           f"each covered by one of {', '.join(sorted(linked))}")
     if sources_folder is not None:
