@@ -3,7 +3,7 @@
 # another commit (its source archive's). Sourced by the tests of a release.
 release_folder() {
     local folder=build/dist archive commit
-    archive=$(echo "$folder"/*.tar.gz)
+    archive=$(echo "$folder"/pipe-head-loss-*.tar.gz)
     if [ -f "$archive" ] && [ -f "$folder/SHA256SUMS" ]; then
         commit=$(gzip -dc "$archive" | git get-tar-commit-id || true)
     fi
