@@ -67,8 +67,10 @@ python3_venv() {
 python3_venv
 try_installed "$work/venv/bin/python" "the wheel in a virtual environment"
 
-# The source distribution holds all the wheel is built of.
-SOURCE_DATE_EPOCH=$(git log -1 --format=%ct) /usr/bin/python3 -m pip wheel --quiet \
+# The source distribution holds all the wheel is built of, the time of its
+# files included.
+epoch=$(tar --extract --gzip --to-stdout --file="$sdist" "pipe_head_loss-$version/cmake/commit-time")
+SOURCE_DATE_EPOCH=$epoch /usr/bin/python3 -m pip wheel --quiet \
     --no-build-isolation --no-deps --no-index --no-cache-dir --wheel-dir "$work/again" "$sdist" \
     >"$work/sdist.log" 2>&1 || { tail -n 30 "$work/sdist.log"; fail "the source distribution does not build"; }
 cmp "$wheel" "$work/again/$(basename "$wheel")" ||
