@@ -47,7 +47,7 @@ CLIENT_AREA = (340, 342)
 CLASSIC_OUTER_SIZE = (348, 369)
 # With Windows 10's frame metrics, by DPI: wider borders and caption than the
 # classic frame's, proof that those metrics apply.
-WINDOWS_10_OUTER_SIZE = {96: (356, 381), 144: (532, 569)}
+WINDOWS_10_OUTER_SIZE = {96: (356, 381), 120: (443, 475), 144: (532, 569)}
 # Windows 10's frame metrics, as its Control Panel keeps them: in twips,
 # negative, 15 to a pixel at 96 DPI.
 WINDOWS_10_METRICS = {
