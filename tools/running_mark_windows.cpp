@@ -49,10 +49,9 @@ std::wstring ProgramFolder() {
 // (\\?\C:\... or \\?\UNC\server\share\...), written without its \\?\ prefix
 // as a full path is. Empty when the folder cannot be opened.
 std::wstring FinalPath(const std::wstring& folder) {
-    const HANDLE handle =
-        CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return {};
     std::wstring path = Written([&](wchar_t* buffer, DWORD size) {
         return GetFinalPathNameByHandleW(handle, buffer, size, FILE_NAME_NORMALIZED);

@@ -527,16 +527,18 @@ def rescaled_session(target, framebuffer):
     check_designed("%s after WM_DPICHANGED" % name, "Form1", framebuffer, dpi,
                    outer_size=WINDOWS_10_OUTER_SIZE[dpi])
     resized = (500, 400)
-    frame = parse_window(probe("resize", "Form1", *map(str, resized))).frame
-    check("Form1 resized, its client area", existing("Form1").client[2:], resized)
-    check("Form1 resized, its size at %d DPI, asked at %d" % (other, dpi),
-          change_dpi("Form1", other), tuple(length * other // dpi for length in resized))
+    probe("resize", "Form1", *map(str, resized))
 
     def place_and_client():
         seen = window("Form1")
         return seen and (seen.frame[:2], seen.client[2:])
 
-    check_settled("Form1 resized, after WM_DPICHANGED", place_and_client, (frame[:2], resized))
+    check_settled("Form1 resized, its place and client area", place_and_client,
+                  (FRAME_TOP_LEFT, resized))
+    check("Form1 resized, its size at %d DPI, asked at %d" % (other, dpi),
+          change_dpi("Form1", other), tuple(length * other // dpi for length in resized))
+    check_settled("Form1 resized, after WM_DPICHANGED", place_and_client,
+                  (FRAME_TOP_LEFT, resized))
     close_and_confirm(program)
 
 
