@@ -617,6 +617,10 @@ def main():
                     designed_session(PROGRAM, framebuffer, 144,
                                      ", with QT_SCALE_FACTOR=1.25 and Round in the environment")
                 with user_settings(framebuffer, {(DESKTOP_KEY, "LogPixels"): ("REG_DWORD", "120")}):
+                    # Wine's desktop keeps the DPI it started at and moves
+                    # the windows of a program of another DPI by its own:
+                    # one of this DPI, as Windows has, for a window moved.
+                    subprocess.run([WINE, "wineserver", "-k"], check=False)
                     rescaled_session(PROGRAM, framebuffer)
         except Failure as failure:
             print("FAIL " + str(failure))
