@@ -176,6 +176,8 @@ windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
     tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
 # Holds a file open, as a program that holds no mark may.
 windows_helper held_file tests/windows/held_file.cpp
+# A Windows program's exit code whole, where Linux keeps its low 8 bits.
+windows_helper exit_code tests/windows/exit_code.cpp
 
 window_pid=
 declare -A held_pid=() held_input=()
@@ -299,12 +301,14 @@ check_single() {
         fail "$(count_shortcuts) shortcuts named $app_name $1"
 }
 
-# Runs a program and expects an exit code; a silent installer and an
-# uninstaller run in place end when their work is done.
+# Runs a Windows program under Wine and expects an exit code, read whole
+# through exit_code.exe; a silent installer and an uninstaller run in place
+# end when their work is done.
 expect_exit() {
-    local expected=$1 status=0
+    local expected=$1 status
     shift
-    "$@" || status=$?
+    [ "$1" = "$WINE" ] || fail "not a Windows program under Wine: $*"
+    status=$("$WINE" "$work/exit_code.exe" "${@:2}" | tr -d '\r' | tail -n 1)
     [ "$status" = "$expected" ] || fail "$*: exit code $status, not $expected"
 }
 
@@ -558,7 +562,7 @@ check_removed "${all_mode[@]}"
 # What Wine cannot give, through the installer's account functions as the
 # test sets them: LocalSystem, as deployment tools run an installer, installs
 # for all users when no mode is given, and no user's profile holds it.
-expect_exit 0 env HEADLOSS_TEST_ACCOUNT=LocalSystem "$WINE" "$seams" /S
+HEADLOSS_TEST_ACCOUNT=LocalSystem expect_exit 0 "$WINE" "$seams" /S
 all_ended
 check_installed "${all_mode[@]}"
 check_absent "${user_mode[@]}"
@@ -597,7 +601,7 @@ for uninstaller in kept gone; do
     check_installed "${user_mode[@]}"
     check_absent "${all_mode[@]}"
     [ $uninstaller = kept ] || rm "$(unix_path "${user_mode[2]}")/uninstall.exe"
-    expect_exit 0 env HEADLOSS_TEST_ACCOUNT=standard "$WINE" "$seams" /S /AllUsers
+    HEADLOSS_TEST_ACCOUNT=standard expect_exit 0 "$WINE" "$seams" /S /AllUsers
     all_ended
     check_installed "${all_mode[@]}"
     check_absent "${user_mode[@]}"
