@@ -44,15 +44,38 @@ std::wstring ProgramFolder() {
     return end == std::wstring::npos ? std::wstring() : path.substr(0, end);
 }
 
-// One spelling per folder: full, long names rather than 8.3 ones, no
-// trailing backslash, and in capitals, as Windows compares file names.
-std::wstring FolderKey(const std::wstring& folder) {
-    std::wstring key = Written([&](wchar_t* buffer, DWORD size) {
-        return GetFullPathNameW(folder.c_str(), size, buffer, nullptr);
+// The folder's own path, whatever name it was reached by: a SUBST drive, a
+// mapped drive, a junction or an 8.3 name resolve to the one final path
+// (\\?\C:\... or \\?\UNC\server\share\...), written without its \\?\ prefix
+// as a full path is. Empty when the folder cannot be opened.
+std::wstring FinalPath(const std::wstring& folder) {
+    const HANDLE handle = CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return {};
+    std::wstring path = Written([&](wchar_t* buffer, DWORD size) {
+        return GetFinalPathNameByHandleW(handle, buffer, size, FILE_NAME_NORMALIZED);
     });
-    const std::wstring longName = Written(
-        [&](wchar_t* buffer, DWORD size) { return GetLongPathNameW(key.c_str(), buffer, size); });
-    if (!longName.empty()) key = longName;
+    CloseHandle(handle);
+    if (path.starts_with(LR"(\\?\UNC\)")) return path.replace(0, 8, LR"(\\)");
+    if (path.starts_with(LR"(\\?\)")) return path.erase(0, 4);
+    return path;
+}
+
+// One spelling per folder: its final path, or for a folder that is not
+// there (yet) its full, long name; no trailing backslash, and in capitals,
+// as Windows compares file names.
+std::wstring FolderKey(const std::wstring& folder) {
+    std::wstring key = FinalPath(folder);
+    if (key.empty()) {
+        key = Written([&](wchar_t* buffer, DWORD size) {
+            return GetFullPathNameW(folder.c_str(), size, buffer, nullptr);
+        });
+        const std::wstring longName = Written([&](wchar_t* buffer, DWORD size) {
+            return GetLongPathNameW(key.c_str(), buffer, size);
+        });
+        if (!longName.empty()) key = longName;
+    }
     if (!key.empty() && key.back() == L'\\') key.pop_back();
     CharUpperBuffW(key.data(), static_cast<DWORD>(key.size()));
     return key;

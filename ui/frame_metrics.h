@@ -35,12 +35,24 @@ QSize ScaledClient(QSize client, int dpi);
 // around a client area of the given size.
 QRect WindowRectangle(QPoint visibleTopLeft, QSize client, QMargins frame, QMargins invisible);
 
-// Where a window whose DPI has changed (moved to a monitor of another
-// scale) stands: at the top-left corner of the rectangle Windows suggested,
-// which keeps it under the pointer that drags it, with the designed client
-// area at the new DPI inside the frame of that DPI. Windows's suggestion
-// scales the whole window rectangle, frame included, and misses it.
-QRect RectangleAfterDpiChange(QRect suggested, QSize designedClient, int dpi, QMargins frame);
+// The client area of a window whose DPI changes (moved to a monitor of
+// another scale) from one DPI to another: the design's at the new DPI for a
+// window at the design's size, else the user's own size, scaled by the ratio
+// of the DPIs as Windows scales (MulDiv).
+QSize ClientAfterDpiChange(QSize client, QSize designedClient, int from, int to);
+
+// Where a window whose DPI has changed stands when Windows's suggestion
+// misses the client area it should have: at the top-left corner of the
+// rectangle Windows suggested, which keeps it under the pointer that drags
+// it, with that client area inside the frame of the new DPI.
+QRect RectangleAfterDpiChange(QRect suggested, QSize client, QMargins frame);
+
+// The top-left corner of the frame a person sees, of the given size: at the
+// designed place, unless the frame would reach past the work area (the
+// monitor without the taskbar); then moved up and left just enough, but
+// never past the work area's top or left edge, where the caption would be
+// out of reach.
+QPoint InsideWorkArea(QPoint designedTopLeft, QSize visibleSize, QRect workArea);
 
 #ifdef Q_OS_WIN
 // The metrics of this Windows at a DPI.

@@ -28,6 +28,7 @@ from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
+from calculation_case import calculation_case  # noqa: E402
 from desktop import (Failure, check, check_settled, keys, poll, read_screen, start,  # noqa: E402
                      start_window_manager, start_x_server, type_text, wait_for_exit)
 
@@ -36,7 +37,8 @@ WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine.sh")
 PROBE, LAUNCHER, PROGRAM = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-RESULT = "281.867283950617"  # flow 100 m³/h, diameter 100 mm, length 1000 m
+# Flow 100 m³/h, diameter 100 mm, length 1000 m, and its head loss.
+REFERENCE_INPUT, REFERENCE_RESULT = calculation_case("reference")
 CAPTION = "铸铁管路沿程损失计算"
 # The window as designed: the top-left corner of its frame, and its client
 # area at 96 DPI; with the classic frame, the outer size.
@@ -45,7 +47,7 @@ CLIENT_AREA = (340, 342)
 CLASSIC_OUTER_SIZE = (348, 369)
 # With Windows 10's frame metrics, by DPI: wider borders and caption than the
 # classic frame's, proof that those metrics apply.
-WINDOWS_10_OUTER_SIZE = {96: (356, 381), 144: (532, 569)}
+WINDOWS_10_OUTER_SIZE = {96: (356, 381), 120: (443, 475), 144: (532, 569)}
 # Windows 10's frame metrics, as its Control Panel keeps them: in twips,
 # negative, 15 to a pixel at 96 DPI.
 WINDOWS_10_METRICS = {
@@ -354,8 +356,8 @@ def first_session(target, framebuffer):
     check_not_moved("Form1", watcher)
     keyboard_reaches_field()
 
-    compute("100", "100", "1000")
-    check("100, 100, 1000", result(), RESULT)
+    compute(*REFERENCE_INPUT)
+    check("the reference calculation", result(), REFERENCE_RESULT)
     image = read_screen(framebuffer)
     check_glyphs(image, form.frame)
     if SCREENSHOT:
@@ -468,6 +470,18 @@ QT_SCALE_VARIABLES = {(r"HKEY_CURRENT_USER\Environment", "QT_SCALE_FACTOR"): ("R
                       ("REG_SZ", "Round")}
 
 
+def change_dpi(title, dpi):
+    """WM_GETDPISCALEDSIZE, then WM_DPICHANGED, as Windows sends them when
+    the window moves to a monitor of that DPI: the client area that the
+    window's answer to the first leaves inside its frame at that DPI, or None
+    unanswered."""
+    lines = probe("dpi", title, str(dpi)).splitlines()
+    if len(lines) != 2 or parse_window(lines[1]) is None:
+        raise Failure("the probe's answer to a change of DPI: %r" % lines)
+    fields = lines[0].split()
+    return tuple(int(field) for field in fields[1:]) if fields[0] == "answered" else None
+
+
 def designed_session(target, framebuffer, dpi, settings=""):
     """The window on today's frames: the designed client area inside Windows
     10's wider frame, no scroll bar, the frame's top-left in place from the
@@ -480,17 +494,51 @@ def designed_session(target, framebuffer, dpi, settings=""):
     form = check_designed(name, "Form1", framebuffer, dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
     check_not_moved(name, watcher)
     print("ok   its frame: %s" % (form.frame,))
-    # Told by Windows that it stands on a monitor of another scale, with the
-    # window rectangle scaled to it, the window keeps its place and the
-    # client area of the DPI it really has.
+    # Asked by Windows for its size at another scale, the window gives the
+    # designed client area there; told after that it stands on a monitor of
+    # that scale, with the window rectangle of that size, the window keeps
+    # its place and the client area of the DPI it really has.
     other = 144 if dpi == 96 else 96
-    probe("dpi", "Form1", str(other))
+    check("Form1's size at %d DPI, asked at %d" % (other, dpi), change_dpi("Form1", other),
+          tuple(scaled(length, other) for length in CLIENT_AREA))
     check_designed("%s, told by WM_DPICHANGED that it stands at %d DPI" % (name, other),
                    "Form1", framebuffer,
                    dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
+    has_keyboard("Form1")
     keyboard_reaches_field()
-    compute("100", "100", "1000")
-    check("100, 100, 1000 at %d DPI on Windows 10's frame" % dpi, result(), RESULT)
+    compute(*REFERENCE_INPUT)
+    check("the reference calculation at %d DPI on Windows 10's frame" % dpi, result(),
+          REFERENCE_RESULT)
+    close_and_confirm(program)
+
+
+def rescaled_session(target, framebuffer):
+    """At 125 %, asked for its size at 150 %: the design's there, not Qt's own
+    answer, a pixel taller (428 x 1.2 is 513.6). Then the size a person gave
+    it by dragging its border: its own, scaled, is its answer, and it keeps
+    that size after the move, not the design's."""
+    dpi, other = 120, 144
+    program = launch(target, "normal")
+    has_keyboard("Form1")
+    name = "Form1 at %d DPI on Windows 10's frame" % dpi
+    check_designed(name, "Form1", framebuffer, dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
+    check("Form1's size at %d DPI, asked at %d" % (other, dpi), change_dpi("Form1", other),
+          tuple(scaled(length, other) for length in CLIENT_AREA))
+    check_designed("%s after WM_DPICHANGED" % name, "Form1", framebuffer, dpi,
+                   outer_size=WINDOWS_10_OUTER_SIZE[dpi])
+    resized = (500, 400)
+    probe("resize", "Form1", *map(str, resized))
+
+    def place_and_client():
+        seen = window("Form1")
+        return seen and (seen.frame[:2], seen.client[2:])
+
+    check_settled("Form1 resized, its place and client area", place_and_client,
+                  (FRAME_TOP_LEFT, resized))
+    check("Form1 resized, its size at %d DPI, asked at %d" % (other, dpi),
+          change_dpi("Form1", other), tuple(length * other // dpi for length in resized))
+    check_settled("Form1 resized, after WM_DPICHANGED", place_and_client,
+                  (FRAME_TOP_LEFT, resized))
     close_and_confirm(program)
 
 
@@ -568,6 +616,12 @@ def main():
                 with user_settings(framebuffer, {**dpi, **QT_SCALE_VARIABLES}):
                     designed_session(PROGRAM, framebuffer, 144,
                                      ", with QT_SCALE_FACTOR=1.25 and Round in the environment")
+                with user_settings(framebuffer, {(DESKTOP_KEY, "LogPixels"): ("REG_DWORD", "120")}):
+                    # Wine's desktop keeps the DPI it started at and moves
+                    # the windows of a program of another DPI by its own:
+                    # one of this DPI, as Windows has, for a window moved.
+                    subprocess.run([WINE, "wineserver", "-k"], check=False)
+                    rescaled_session(PROGRAM, framebuffer)
         except Failure as failure:
             print("FAIL " + str(failure))
             return 1

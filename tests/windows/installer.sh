@@ -12,31 +12,42 @@
 # says it is an earlier version and holds one file more, then this version
 # over it: one uninstall entry, one shortcut, nothing of the earlier one
 # left; the earlier one over this one ends with exit code 5 and changes
-# nothing, unless given /ALLOWDOWNGRADE. It must put the same files in the right folder, the Start-menu
-# shortcut to the window (when the package holds the window) and the
+# nothing, unless given /ALLOWDOWNGRADE. It must put the same files in the
+# right folder, the Start-menu shortcut to the window (when the package holds
+# the window) and the
 # uninstall entry with its values; the installed batch tool computes a row,
 # and the window meets a person (tests/windows/installed_window.py). While
 # the window or the batch tool runs from the installed folder, or another
-# user's copy does (a mark this user may not open), the installer and the
-# uninstaller end with exit code 2 and change nothing; a portable copy
+# user's copy does (a mark this user may not open), the silent installer and
+# uninstaller end with exit code 1618 and change nothing; a portable copy
 # running from another folder stops nothing. A file that cannot be written
 # after the earlier installation was removed ends with exit code 6. For all
 # users the unelevated installer asks Windows for administrator rights,
-# which Wine does not give: it ends with exit code 3 (2, before asking, while
-# a program runs from the user's own installation); elevated, as Wine runs
+# which Wine does not give: it ends with exit code 3 (1618, before asking,
+# while a program runs from the user's own installation); elevated, as Wine runs
 # every program, it installs and removes the per-user installation, and the
 # per-user installer removes the all-users one again, but not without
 # administrator rights (exit code 7; with /BesideAllUsers it installs beside
 # it), nor while a copy runs from there. Each silent uninstaller, the per-user
 # one started as a user would start it by hand, must then leave no file, no
 # shortcut and no entry of its installation; the all-users one, unelevated,
-# changes nothing.
+# changes nothing. What Wine cannot give comes through the installer's
+# account functions as the test sets them (tests/windows/account_seams.nsh):
+# LocalSystem installs for all users, and an administrator's elevation over
+# a standard user's shoulder installs for all users and removes the user's
+# own installation, its uninstaller there or not. The earlier version over
+# an all-users installation ends with exit code 5. A program started through
+# another name of the installed folder (another drive letter, a link) stops
+# the upgrade as well. A file held open makes the all-users uninstaller end
+# with exit code 3010, the file removed at Wine's restart, and the per-user
+# one without administrator rights with exit code 6, its entry kept.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 source scripts/build-cache.sh
 source tests/windows/wine.sh
+source tests/common/calculation_case.sh
 
 fail() {
     echo "FAIL $*" >&2
@@ -68,6 +79,10 @@ app_id=$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
 key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
+# The worked example: its three numbers as the batch tool reads a row, and
+# its head loss.
+IFS=$'\t' read -r flow diameter length reference_result < <(calculation_case reference)
+reference_row="$flow"$'\t'"$diameter"$'\t'"$length"
 
 work=build/windows-package-check
 rm -rf "$work"
@@ -121,19 +136,28 @@ while IFS= read -r -d '' binary; do
 done < <(find "$work/tree" -type f \( -iname '*.exe' -o -iname '*.dll' \) -print0)
 echo "ok   the ZIP holds the install tree in $top/, its programs and DLLs stripped"
 
-# An earlier version: the same script as CPack ran it, with version 0.9, a
-# file that this version lacks, and no compression, which takes time.
+# Installers of the same script as CPack ran it, without compression, which
+# takes time: NAME.exe of VERSION, with the sed EDITS and makensis OPTIONS.
 nsis_script=$(echo "$output"/_CPack_Packages/*/NSIS/project.nsi)
+variant_installer() {
+    local name=$1 variant_version=$2 edits=$3
+    shift 3
+    sed -e "s/^!define VERSION \".*\"\$/!define VERSION \"$variant_version\"/" \
+        -e 's/^SetCompressor.*$/SetCompress off/' \
+        -e "s|^OutFile .*|OutFile \"$PWD/$work/$name.exe\"|" \
+        -e "$edits" "$nsis_script" >"$work/$name.nsi"
+    makensis -V1 "$@" "$work/$name.nsi" >/dev/null || fail "makensis $work/$name.nsi"
+}
+# An earlier version, with a file that this version lacks.
+variant_installer earlier-setup 0.9 "s|^  SetOutPath \"\$INSTDIR\"\$|&\n  File \"/oname=earlier.txt\" \"$PWD/LICENSE\"|
+    s|^  Call un.WaitTillClosed\$|&\n  Delete \"\$INSTDIR\\\\earlier.txt\"|"
 earlier=$work/earlier-setup.exe
-sed -e 's/^!define VERSION ".*"$/!define VERSION "0.9"/' \
-    -e 's/^SetCompressor.*$/SetCompress off/' \
-    -e 's|^OutFile .*|OutFile "EARLIER"|' \
-    -e 's|^  SetOutPath "$INSTDIR"$|&\n  File "/oname=earlier.txt" "LICENSE"|' \
-    -e 's|^  Delete "$INSTDIR\\${UNINSTALLER}"$|&\n  Delete "$INSTDIR\\earlier.txt"|' \
-    -e "s|EARLIER|$PWD/$earlier|; s|\"LICENSE\"|\"$PWD/LICENSE\"|" \
-    "$nsis_script" >"$work/earlier.nsi"
-grep -q earlier.txt "$work/earlier.nsi" || fail "no earlier version made of $nsis_script"
-makensis -V1 "$work/earlier.nsi" >/dev/null || fail "makensis $work/earlier.nsi"
+[ "$(grep -c 'earlier\.txt' "$work/earlier-setup.nsi")" -ge 2 ] ||
+    fail "no earlier version made of $nsis_script"
+# This version with the account functions that the test sets: the account
+# HEADLOSS_TEST_ACCOUNT names (tests/windows/account_seams.nsh).
+variant_installer seams-setup "$version" "" "-DACCOUNT_SEAMS=$PWD/tests/windows/account_seams.nsh"
+seams=$work/seams-setup.exe
 
 # The test's own small Windows programs, built as the packaged ones are.
 windows_helper() {
@@ -150,6 +174,10 @@ unelevated=("$WINE" "$work/unelevated.exe")
 # programs' own name for it.
 windows_helper foreign_mark -Itools "-DHEADLOSS_APP_ID=\"$app_id\"" \
     tests/windows/foreign_mark.cpp tools/running_mark_windows.cpp -lshlwapi
+# Holds a file open, as a program that holds no mark may.
+windows_helper held_file tests/windows/held_file.cpp
+# A Windows program's exit code whole, where Linux keeps its low 8 bits.
+windows_helper exit_code tests/windows/exit_code.cpp
 
 window_pid=
 declare -A held_pid=() held_input=()
@@ -238,8 +266,8 @@ check_installed() {
     { [ "$size" -ge "$expected_size" ] && [ $((size - expected_size)) -le "$(find "$dir" -type f | wc -l)" ]; } ||
         fail "$mode: EstimatedSize $size KiB, the files $expected_size KiB"
 
-    result=$(printf '100\t100\t1000\n' | "$WINE" "$dir/headloss.exe")
-    [ "$result" = 281.867283950617 ] || fail "$mode: installed headloss.exe: $result"
+    result=$(printf '%s\n' "$reference_row" | "$WINE" "$dir/headloss.exe")
+    [ "$result" = "$reference_result" ] || fail "$mode: installed headloss.exe: $result"
     echo "ok   $mode: the files in $folder,$shortcut the uninstall entry under $root; headloss.exe computes"
 }
 
@@ -273,20 +301,26 @@ check_single() {
         fail "$(count_shortcuts) shortcuts named $app_name $1"
 }
 
-# Runs a program and expects an exit code; a silent installer and an
-# uninstaller run in place end when their work is done.
+# Runs a Windows program under Wine and expects an exit code, read whole
+# through exit_code.exe; a silent installer and an uninstaller run in place
+# end when their work is done.
 expect_exit() {
-    local expected=$1 status=0
+    local expected=$1 status
     shift
-    "$@" || status=$?
+    [ "$1" = "$WINE" ] || fail "not a Windows program under Wine: $*"
+    status=$("$WINE" "$work/exit_code.exe" "${@:2}" | tr -d '\r' | tail -n 1)
     [ "$status" = "$expected" ] || fail "$*: exit code $status, not $expected"
 }
 
-# Waits until Wine's programs have ended, but for those the test holds
-# running.
+# Waits until Wine's programs have ended: a silent installer's elevated
+# copy, an uninstaller's copy in the temporary folder, Wine's own helpers.
+all_ended() {
+    wait_for_wine || fail "Wine's programs still running after 120 s"
+}
+
+# The same, unless the test holds programs running, which would never end.
 wait_for_programs() {
-    [ -n "$window_pid" ] || [ ${#held_pid[@]} != 0 ] || wait_for_wine ||
-        fail "Wine's programs still running after 120 s"
+    [ -n "$window_pid" ] || [ ${#held_pid[@]} != 0 ] || all_ended
 }
 
 install() {
@@ -324,10 +358,10 @@ unix_places=("$(unix_path "${user_mode[2]}")" "$(unix_path "${all_mode[2]}")"
 # An administrator's unelevated installers, without a mode: the earlier
 # version, then this one over it, both for the current user alone.
 expect_exit 0 "${unelevated[@]}" "$earlier" /S
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 [ "$(entry_value HKCU DisplayVersion)" = 0.9 ] || fail "no earlier version installed for the current user"
 expect_exit 0 "${unelevated[@]}" "$installer" /S
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 check_installed "${user_mode[@]}"
 check_absent "${all_mode[@]}"
 check_single "after the upgrade"
@@ -338,10 +372,10 @@ echo "ok   unelevated, without a mode: for the current user; over version 0.9, o
 expect_unchanged expect_exit 5 "${unelevated[@]}" "$earlier" /S
 echo "ok   version 0.9 over this one: exit code 5, nothing changed"
 expect_exit 0 "${unelevated[@]}" "$earlier" /S /ALLOWDOWNGRADE
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 [ "$(entry_value HKCU DisplayVersion)" = 0.9 ] || fail "/ALLOWDOWNGRADE: version 0.9 not installed"
 expect_exit 0 "${unelevated[@]}" "$installer" /S
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 check_installed "${user_mode[@]}"
 check_single "after the downgrade and the upgrade"
 echo "ok   with /ALLOWDOWNGRADE version 0.9 over this one, then this one over it again"
@@ -392,7 +426,7 @@ stop_held() {
     unset "held_pid[$1]" "held_input[$1]"
 }
 # The batch tool, given a row, waits for more.
-start_batch() { start_held "$1" '100\t100\t1000\n' "$2\\headloss.exe"; }
+start_batch() { start_held "$1" "$reference_row\\n" "$2\\headloss.exe"; }
 
 # The window, on an X server of the test's own; killed, it ends as a crash
 # would end it, which must leave nothing that stops the installers.
@@ -411,28 +445,28 @@ stop_window() {
 # anything.
 if [ -f "$work/tree/$window" ]; then
     start_window "$(shortcut_target "${user_mode[3]}")"
-    expect_unchanged expect_exit 2 "$WINE" "$installer" /S
-    expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
+    expect_unchanged expect_exit 1618 "$WINE" "$installer" /S
+    expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 1618 "$WINE"
     stop_window
-    echo "ok   while the window runs, the installer and the uninstaller end with exit code 2 and change nothing"
+    echo "ok   while the window runs, the installer and the uninstaller end with exit code 1618 and change nothing"
 fi
 
 # Nor while the batch tool runs from there, as in a script that a silent
 # upgrade meets.
 start_batch batch "${user_mode[2]}"
-expect_unchanged expect_exit 2 "$WINE" "$installer" /S
+expect_unchanged expect_exit 1618 "$WINE" "$installer" /S
 stop_held batch
 answer=$(tr -d '\r' <"$work/batch.out")
-[ "$answer" = 281.867283950617 ] || fail "the installed headloss.exe, held: $answer"
-echo "ok   while headloss.exe runs from the installed folder, a silent upgrade ends with exit code 2 and changes nothing"
+[ "$answer" = "$reference_result" ] || fail "the installed headloss.exe, held: $answer"
+echo "ok   while headloss.exe runs from the installed folder, a silent upgrade ends with exit code 1618 and changes nothing"
 
 # Nor while another user's copy runs from there: its mark exists, but this
 # user may not open it.
 start_held foreign "" "$work/foreign_mark.exe" "${user_mode[2]}"
-expect_unchanged expect_exit 2 "$WINE" "$installer" /S
-expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 2 "$WINE"
+expect_unchanged expect_exit 1618 "$WINE" "$installer" /S
+expect_unchanged uninstall_in_place "${user_mode[2]}" expect_exit 1618 "$WINE"
 stop_held foreign
-echo "ok   while another user's copy runs from the installed folder, the installer and the uninstaller end with exit code 2 and change nothing"
+echo "ok   while another user's copy runs from the installed folder, the installer and the uninstaller end with exit code 1618 and change nothing"
 
 # A portable copy running from another folder, the ZIP's, stops nothing.
 portable=$work/zip/$top
@@ -466,9 +500,9 @@ echo "ok   a file that cannot be written, after the earlier installation was rem
 expect_unchanged expect_exit 3 "${unelevated[@]}" "$installer" /S /AllUsers
 echo "ok   unelevated, for all users: no administrator rights, exit code 3, nothing changed"
 start_batch user "${user_mode[2]}"
-expect_unchanged expect_exit 2 "${unelevated[@]}" "$installer" /S /AllUsers
+expect_unchanged expect_exit 1618 "${unelevated[@]}" "$installer" /S /AllUsers
 stop_held user
-echo "ok   unelevated, for all users, while a program runs from the user's own installation: exit code 2 before asking for rights, nothing changed"
+echo "ok   unelevated, for all users, while a program runs from the user's own installation: exit code 1618 before asking for rights, nothing changed"
 install /AllUsers
 check_installed "${all_mode[@]}"
 check_absent "${user_mode[@]}"
@@ -487,14 +521,14 @@ check_installed "${user_mode[@]}"
 check_installed "${all_mode[@]}"
 [ "$(count_entries)" = 2 ] || fail "/BesideAllUsers: $(count_entries) uninstall entries, not 2"
 "$WINE" "${user_mode[2]}\\uninstall.exe" /S
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 check_absent "${user_mode[@]}"
 check_installed "${all_mode[@]}"
 echo "ok   unelevated, /BesideAllUsers: installed for the current user beside the all-users installation, which stays when the per-user one goes"
 start_held foreign "" "$work/foreign_mark.exe" "${all_mode[2]}"
-expect_unchanged expect_exit 2 "$WINE" "$installer" /S /CurrentUser
+expect_unchanged expect_exit 1618 "$WINE" "$installer" /S /CurrentUser
 stop_held foreign
-echo "ok   while another user's copy runs from the all-users folder, the per-user installer ends with exit code 2 and changes nothing"
+echo "ok   while another user's copy runs from the all-users folder, the per-user installer ends with exit code 1618 and changes nothing"
 
 # The all-users uninstaller unelevated: no rights, nothing changed.
 expect_unchanged uninstall_in_place "${all_mode[2]}" expect_exit 3 "${unelevated[@]}"
@@ -510,7 +544,7 @@ echo "ok   for the current user over the all-users installation, elevated: that 
 # hand: it must find its own installation although Wine's user may install
 # for all users.
 "$WINE" "${user_mode[2]}\\uninstall.exe" /S
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 check_removed "${user_mode[@]}"
 check_absent "${all_mode[@]}"
 
@@ -522,5 +556,92 @@ program=${command#\"}
 program=${program%%\"*}
 read -ra arguments <<<"${command##*\"}"
 expect_exit 0 "$WINE" "$program" "${arguments[@]}"
-wait_for_wine || fail "Wine's programs still running after 120 s"
+all_ended
 check_removed "${all_mode[@]}"
+
+# What Wine cannot give, through the installer's account functions as the
+# test sets them: LocalSystem, as deployment tools run an installer, installs
+# for all users when no mode is given, and no user's profile holds it.
+HEADLOSS_TEST_ACCOUNT=LocalSystem expect_exit 0 "$WINE" "$seams" /S
+all_ended
+check_installed "${all_mode[@]}"
+check_absent "${user_mode[@]}"
+echo "ok   as LocalSystem, silently and without a mode: for all users"
+
+# The earlier version over this one installed for all users: refused,
+# whoever runs it and however, changing nothing.
+expect_unchanged expect_exit 5 "${unelevated[@]}" "$earlier" /S
+expect_unchanged expect_exit 5 "$WINE" "$earlier" /S /AllUsers
+expect_unchanged expect_exit 5 "${unelevated[@]}" "$earlier" /S /AllUsers
+echo "ok   version 0.9 over this one installed for all users: exit code 5, nothing changed"
+
+# The folder's other names: a drive letter of its own for the drive (as
+# SUBST makes one) and a link to the folder (as a junction is; in Wine's
+# drive a symbolic link). A program started by either name marks the one
+# folder, and the upgrade stops with nothing changed.
+other_drive=$(readlink -f "$WINEPREFIX/dosdevices/c:")
+ln -sfn "$other_drive" "$WINEPREFIX/dosdevices/s:"
+link="$(windows_variable PUBLIC)\\Pipe Head Loss link"
+ln -sfn "$(unix_path "${all_mode[2]}")" "$(unix_path "$link")"
+for name in "S:${all_mode[2]#?:}" "$link"; do
+    start_batch other-name "$name"
+    expect_unchanged expect_exit 1618 "$WINE" "$installer" /S
+    stop_held other-name
+    echo "ok   while headloss.exe runs from $name, the all-users folder by another name, a silent upgrade ends with exit code 1618 and changes nothing"
+done
+rm "$WINEPREFIX/dosdevices/s:" "$(unix_path "$link")"
+
+# A standard user chooses all users, and an administrator types a password
+# for it over the user's shoulder: the administrator's elevated copy installs
+# for all users, then the user's copy removes the user's own installation,
+# also when its uninstaller is gone, so that one entry and one shortcut
+# remain.
+for uninstaller in kept gone; do
+    install /CurrentUser
+    check_installed "${user_mode[@]}"
+    check_absent "${all_mode[@]}"
+    [ $uninstaller = kept ] || rm "$(unix_path "${user_mode[2]}")/uninstall.exe"
+    HEADLOSS_TEST_ACCOUNT=standard expect_exit 0 "$WINE" "$seams" /S /AllUsers
+    all_ended
+    check_installed "${all_mode[@]}"
+    check_absent "${user_mode[@]}"
+    check_single "after a standard user's installation for all users"
+    echo "ok   a standard user for all users, an administrator elevating it: installed for all users, the user's own installation removed, its uninstaller $uninstaller"
+done
+
+# A file held open by a program that holds no mark: the all-users
+# uninstaller, elevated, removes the rest, leaves the file to Windows's
+# next start and ends with exit code 3010; Wine's restart removes it.
+install /AllUsers
+check_installed "${all_mode[@]}"
+held="${all_mode[2]}\\README.txt"
+start_held held "" "$work/held_file.exe" "$held"
+uninstall_in_place "${all_mode[2]}" expect_exit 3010 "$WINE"
+stop_held held
+left=$(cd "$(unix_path "${all_mode[2]}")" && find . -type f -printf '%P ')
+[ "$left" = "README.txt uninstall.exe " ] || [ "$left" = "uninstall.exe README.txt " ] ||
+    fail "3010: left in ${all_mode[2]}: $left"
+[ "$(count_entries)" = 0 ] && [ "$(count_shortcuts)" = 0 ] || fail "3010: an entry or a shortcut left"
+pending=$({ "$WINE" reg query "HKLM\\System\\CurrentControlSet\\Control\\Session Manager" \
+    /v PendingFileRenameOperations 2>/dev/null || true; } | tr -d '\r')
+grep -qiF "$held" <<<"$pending" || fail "3010: $held not to be removed at the restart: $pending"
+"$WINE" wineboot --restart >/dev/null 2>&1
+all_ended
+[ ! -e "$(unix_path "$held")" ] || fail "3010: $held still there after the restart"
+rm -r "$(unix_path "${all_mode[2]}")"
+echo "ok   a file held open: the uninstaller removes the rest, exit code 3010, and Windows's restart removes the file"
+
+# The per-user uninstaller without administrator rights, which Windows needs
+# to remove a file at its start: it keeps the entry and the shortcut and
+# ends with exit code 6; run again once the file is free, it finishes.
+install /CurrentUser
+held="${user_mode[2]}\\README.txt"
+start_held held "" "$work/held_file.exe" "$held"
+uninstall_in_place "${user_mode[2]}" expect_exit 6 "${unelevated[@]}"
+stop_held held
+[ -e "$(unix_path "$held")" ] || fail "exit code 6, but $held removed"
+check_single "after an uninstallation that could not remove a file"
+uninstall_in_place "${user_mode[2]}" expect_exit 0 "${unelevated[@]}"
+rm -r "$(unix_path "${user_mode[2]}")"
+check_removed "${user_mode[@]}"
+echo "ok   a file held open, the per-user uninstaller unelevated: exit code 6, its entry kept; run again, uninstalled"

@@ -104,8 +104,8 @@ void TestRunningMark::everyCopyMayWaitOnTheMark() {
         OpenMutexW(READ_CONTROL, FALSE, reinterpret_cast<const wchar_t*>(name.utf16()));
     QVERIFY2(mark, qPrintable(QString("OpenMutexW: error %1").arg(GetLastError())));
     PSECURITY_DESCRIPTOR security = nullptr;
-    const DWORD error = GetSecurityInfo(mark, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION,
-                                        nullptr, nullptr, nullptr, nullptr, &security);
+    const DWORD error = GetSecurityInfo(mark, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                                        nullptr, nullptr, nullptr, &security);
     CloseHandle(mark);
     QCOMPARE(error, DWORD{ERROR_SUCCESS});
     wchar_t* text = nullptr;

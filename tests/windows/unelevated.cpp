@@ -12,22 +12,13 @@
 #include <cstdio>
 #include <string>
 
+#include "command_line.h"
+
 namespace {
 
 int Fail(const char* what) {
     std::fprintf(stderr, "unelevated: %s failed (error %lu)\n", what, GetLastError());
     return 125;
-}
-
-// The command line after this program's own name, as the shell passed it.
-const wchar_t* CommandAfterOwnName() {
-    const wchar_t* at = GetCommandLineW();
-    const bool quoted = *at == L'"';
-    for (++at; *at && (quoted ? *at != L'"' : *at != L' ' && *at != L'\t'); ++at) {
-    }
-    if (quoted && *at) ++at;
-    while (*at == L' ' || *at == L'\t') ++at;
-    return at;
 }
 
 }  // namespace

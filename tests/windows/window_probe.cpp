@@ -25,9 +25,19 @@
 //                                 the change to every window, as Control Panel does
 //   window_probe dpi TITLE DPI    tells that window that its DPI is now DPI, as
 //                                 Windows does when it moves to a monitor of that
-//                                 scale: WM_DPICHANGED with the window rectangle
-//                                 scaled by the ratio of the DPIs, its top-left
-//                                 corner kept; then reports it as `window` does
+//                                 scale: WM_GETDPISCALEDSIZE asks for its size at
+//                                 DPI, then WM_DPICHANGED gives the window
+//                                 rectangle of that size (or, unanswered, the
+//                                 present one scaled by the ratio of the DPIs),
+//                                 its top-left corner kept. Prints "answered"
+//                                 and the width and height of the client area
+//                                 the answer leaves inside the window's frame at
+//                                 DPI, or "unanswered"; then reports the window
+//                                 as `window` does
+//   window_probe resize TITLE WIDTH HEIGHT
+//                                 gives that window a client area of that size,
+//                                 its top-left corner kept, as a person's drag of
+//                                 its border ends; then reports it as `window` does
 #include <windows.h>
 // After windows.h, which it needs.
 #include <dwmapi.h>
@@ -146,29 +156,84 @@ int AnnounceDecimalMark(const char* mark) {
     return 0;
 }
 
-// WM_DPICHANGED as Windows sends it: the new DPI on both axes, and the
-// window rectangle it suggests, the present one scaled by MulDiv. The
-// rectangle must lie in the window's own process: nothing carries a
-// message's pointer across to it.
+// A message's pointer to a structure in the window's own process: nothing
+// carries it across to there, so the structure is written into that process
+// and read back after.
+class RemoteStruct {
+  public:
+    RemoteStruct(HWND window, std::size_t size) : size_(size) {
+        DWORD id = 0;
+        GetWindowThreadProcessId(window, &id);
+        process_ =
+            OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, id);
+        if (process_) there_ = VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+    }
+    ~RemoteStruct() {
+        if (there_) VirtualFreeEx(process_, there_, 0, MEM_RELEASE);
+        if (process_) CloseHandle(process_);
+    }
+    RemoteStruct(const RemoteStruct&) = delete;
+    RemoteStruct& operator=(const RemoteStruct&) = delete;
+
+    bool Write(const void* data) {
+        return there_ && WriteProcessMemory(process_, there_, data, size_, nullptr);
+    }
+    bool Read(void* data) {
+        return there_ && ReadProcessMemory(process_, there_, data, size_, nullptr);
+    }
+    LPARAM Address() const { return reinterpret_cast<LPARAM>(there_); }
+
+  private:
+    std::size_t size_;
+    HANDLE process_ = nullptr;
+    void* there_ = nullptr;
+};
+
+RECT FrameAt(HWND window, int dpi) {
+    RECT frame{};
+    AdjustWindowRectExForDpi(&frame, static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE)), FALSE,
+                             static_cast<DWORD>(GetWindowLongW(window, GWL_EXSTYLE)),
+                             static_cast<UINT>(dpi));
+    return frame;
+}
+
+// The size of the window at the new DPI, as the window answers
+// WM_GETDPISCALEDSIZE, or false when it leaves that to Windows.
+bool AskedSize(HWND window, int dpi, SIZE* size) {
+    RemoteStruct remote(window, sizeof *size);
+    return remote.Write(size) &&
+           SendMessageW(window, WM_GETDPISCALEDSIZE, static_cast<WPARAM>(dpi), remote.Address()) &&
+           remote.Read(size);
+}
+
+// As Windows moves a window to a monitor of another DPI: first the size,
+// then the rectangle (by default the present one scaled by MulDiv).
 int ChangeDpi(HWND window, int dpi) {
     RECT rect{};
     GetWindowRect(window, &rect);
     const int from = static_cast<int>(GetDpiForWindow(window));
-    const RECT suggested{rect.left, rect.top,
-                         rect.left + MulDiv(rect.right - rect.left, dpi, from),
-                         rect.top + MulDiv(rect.bottom - rect.top, dpi, from)};
-    DWORD id = 0;
-    GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_WRITE, FALSE, id);
-    if (!process) return 1;
-    void* there = VirtualAllocEx(process, nullptr, sizeof suggested, MEM_COMMIT, PAGE_READWRITE);
-    const bool written =
-        there && WriteProcessMemory(process, there, &suggested, sizeof suggested, nullptr);
-    if (written)
-        SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), reinterpret_cast<LPARAM>(there));
-    if (there) VirtualFreeEx(process, there, 0, MEM_RELEASE);
-    CloseHandle(process);
-    return written ? PrintWindow(window) : 1;
+    SIZE size{MulDiv(rect.right - rect.left, dpi, from), MulDiv(rect.bottom - rect.top, dpi, from)};
+    if (AskedSize(window, dpi, &size)) {
+        const RECT frame = FrameAt(window, dpi);
+        std::printf("answered %ld %ld\n", size.cx - (frame.right - frame.left),
+                    size.cy - (frame.bottom - frame.top));
+    } else {
+        std::printf("unanswered\n");
+    }
+    const RECT suggested{rect.left, rect.top, rect.left + size.cx, rect.top + size.cy};
+    RemoteStruct remote(window, sizeof suggested);
+    if (!remote.Write(&suggested)) return 1;
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(dpi, dpi), remote.Address());
+    return PrintWindow(window);
+}
+
+int Resize(HWND window, int width, int height) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    const RECT frame = FrameAt(window, static_cast<int>(GetDpiForWindow(window)));
+    SetWindowPos(window, nullptr, rect.left, rect.top, width + frame.right - frame.left,
+                 height + frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    return PrintWindow(window);
 }
 
 }  // namespace
@@ -181,9 +246,14 @@ int wmain(int argc, wchar_t* argv[]) {
         HWND window = FindWindowTitled(argv[2]);
         return window ? ChangeDpi(window, _wtoi(argv[3])) : 1;
     }
+    if (argc == 5 && std::wstring(argv[1]) == L"resize") {
+        HWND window = FindWindowTitled(argv[2]);
+        return window ? Resize(window, _wtoi(argv[3]), _wtoi(argv[4])) : 1;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: window_probe window|restore|moves TITLE | windows | "
-                             "decimal MARK | dpi TITLE DPI\n");
+        std::fprintf(stderr,
+                     "usage: window_probe window|restore|moves TITLE | windows | "
+                     "decimal MARK | dpi TITLE DPI | resize TITLE WIDTH HEIGHT\n");
         return 2;
     }
     const std::wstring command = argv[1];
