@@ -8,11 +8,10 @@
 set -u
 emulator=$1 tool=$2
 readers=$(dirname "$0")/../tools
-source "$(dirname "$0")/../common/calculation_case.sh"
-IFS=$'\t' read -r flow diameter length result < <(calculation_case reference)
+source "$(dirname "$0")/../common/reference.sh"
 rows=$(mktemp) out=$(mktemp) err=$(mktemp)
 trap 'rm -f "$rows" "$out" "$err"' EXIT
-yes "$flow"$'\t'"$diameter"$'\t'"$length" | head -n 50000 >"$rows"
+yes "$reference_row" | head -n 50000 >"$rows"
 
 # Runs the tool into READER... and checks how it ended; fails if it did not
 # end quietly.
@@ -21,7 +20,7 @@ leaves() {
     shift
     "$emulator" "$tool" <"$rows" 2>"$err" | "$@" >"$out"
     status=${PIPESTATUS[0]}
-    cmp -s "$out" <(printf '%s\n' "$result") ||
+    cmp -s "$out" <(printf '%s\n' "$reference_result") ||
         { echo "FAIL $name: first line: $(cat -A "$out")"; failed=1; }
     [ ! -s "$err" ] || { echo "FAIL $name: it said: $(cat "$err")"; failed=1; }
     [ "$status" = 2 ] || { echo "FAIL $name: status $status, not 2"; failed=1; }

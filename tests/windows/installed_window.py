@@ -28,7 +28,7 @@ from typing import NamedTuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "common"))
 import desktop  # noqa: E402
-from calculation_case import calculation_case  # noqa: E402
+from calculations import REFERENCE_RESULT, REFERENCE_ROW  # noqa: E402
 from desktop import (Failure, check, check_settled, keys, poll, read_screen, start,  # noqa: E402
                      start_window_manager, start_x_server, type_text, wait_for_exit)
 
@@ -37,8 +37,6 @@ WINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "wine.sh")
 PROBE, LAUNCHER, PROGRAM = sys.argv[1:4]
 SCREENSHOT = sys.argv[4] if len(sys.argv) > 4 else None
 TITLE = "pipe-head-loss"  # the application title, from the program's file name
-# Flow 100 m³/h, diameter 100 mm, length 1000 m, and its head loss.
-REFERENCE_INPUT, REFERENCE_RESULT = calculation_case("reference")
 CAPTION = "铸铁管路沿程损失计算"
 # The window as designed: the top-left corner of its frame, and its client
 # area at 96 DPI; with the classic frame, the outer size.
@@ -356,7 +354,7 @@ def first_session(target, framebuffer):
     check_not_moved("Form1", watcher)
     keyboard_reaches_field()
 
-    compute(*REFERENCE_INPUT)
+    compute(*REFERENCE_ROW)
     check("the reference calculation", result(), REFERENCE_RESULT)
     image = read_screen(framebuffer)
     check_glyphs(image, form.frame)
@@ -506,7 +504,7 @@ def designed_session(target, framebuffer, dpi, settings=""):
                    dpi, outer_size=WINDOWS_10_OUTER_SIZE[dpi])
     has_keyboard("Form1")
     keyboard_reaches_field()
-    compute(*REFERENCE_INPUT)
+    compute(*REFERENCE_ROW)
     check("the reference calculation at %d DPI on Windows 10's frame" % dpi, result(),
           REFERENCE_RESULT)
     close_and_confirm(program)

@@ -47,7 +47,7 @@ source scripts/install-deps.sh
 ensure_packages "${BUILD_PACKAGES[@]}" "${WINDOWS_PACKAGES[@]}" "${WINDOWS_TEST_PACKAGES[@]}"
 source scripts/build-cache.sh
 source tests/windows/wine.sh
-source tests/common/calculation_case.sh
+source tests/common/reference.sh
 
 fail() {
     echo "FAIL $*" >&2
@@ -79,10 +79,6 @@ app_id=$(cpack_value CPACK_PACKAGE_INSTALL_REGISTRY_KEY)
 key="Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$app_id"
 app_name=$(cpack_value CPACK_NSIS_DISPLAY_NAME)
 window=pipe-head-loss.exe
-# The worked example: its three numbers as the batch tool reads a row, and
-# its head loss.
-IFS=$'\t' read -r flow diameter length reference_result < <(calculation_case reference)
-reference_row="$flow"$'\t'"$diameter"$'\t'"$length"
 
 work=build/windows-package-check
 rm -rf "$work"
