@@ -189,10 +189,30 @@ trap cleanup EXIT
 start_x_server "$work" || fail "Xvfb did not start"
 use_wine_prefix "$work/wine"
 
+# What `reg query ARGUMENT...` prints, and nothing for a key or value that
+# is missing, which reg says so. Any other failure of reg's is told and
+# tried once more, and a second fails the test: under load Wine now and then
+# fails to start a program, and read as missing such a failure passed a
+# check of absence and failed one of presence.
+registry() {
+    local output status try
+    for try in 1 2; do
+        status=0
+        output=$("$WINE" reg query "$@" 2>&1) || status=$?
+        output=${output//$'\r'/}
+        if [ $status -eq 0 ]; then
+            printf '%s\n' "$output"
+            return 0
+        fi
+        grep -q '^reg: Unable to find the specified registry' <<<"$output" && return 0
+        echo "reg query $* failed with exit code $status (try $try of 2): $output" >&2
+    done
+    fail "reg query $* failed twice"
+}
+
 # One value of the uninstall entry under HKCU or HKLM; empty when missing.
 entry_value() {
-    { "$WINE" reg query "$1\\$key" /v "$2" 2>/dev/null || true; } | tr -d '\r' |
-        sed -n "s/^    $2    REG_[A-Z_]*    //p"
+    registry "$1\\$key" /v "$2" | sed -n "s/^    $2    REG_[A-Z_]*    //p"
 }
 
 expect_value() {
@@ -211,8 +231,8 @@ shortcut_target() { python3 tests/windows/shortcut_target.py "$(shortcut_in "$1"
 count_entries() {
     local root count=0
     for root in HKCU HKLM; do
-        count=$((count + $({ "$WINE" reg query "$root\\${key%\\*}" /s 2>/dev/null || true; } |
-            tr -d '\r' | grep -c "^    DisplayName    REG_SZ    $app_name\$" || true)))
+        count=$((count + $(registry "$root\\${key%\\*}" /s |
+            grep -c "^    DisplayName    REG_SZ    $app_name\$" || true)))
     done
     echo "$count"
 }
@@ -273,7 +293,7 @@ check_absent() {
     dir=$(unix_path "$folder")
     [ ! -e "$dir" ] || fail "$mode: $folder is there: $(find "$dir")"
     [ ! -e "$(shortcut_in "$menu")" ] || fail "$mode: a shortcut is there"
-    ! "$WINE" reg query "$root\\$key" >/dev/null 2>&1 || fail "$mode: $root\\$key is there"
+    [ -z "$(registry "$root\\$key")" ] || fail "$mode: $root\\$key is there"
 }
 
 check_removed() {
@@ -285,8 +305,8 @@ check_removed() {
 # shortcuts, the uninstall entries.
 snapshot() {
     find "${unix_places[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort || true
-    "$WINE" reg query "HKCU\\$key" 2>/dev/null || true
-    "$WINE" reg query "HKLM\\$key" 2>/dev/null || true
+    registry "HKCU\\$key"
+    registry "HKLM\\$key"
 }
 
 # One entry in Apps & features and, with the window, one shortcut, whatever
@@ -618,8 +638,8 @@ left=$(cd "$(unix_path "${all_mode[2]}")" && find . -type f -printf '%P ')
 [ "$left" = "README.txt uninstall.exe " ] || [ "$left" = "uninstall.exe README.txt " ] ||
     fail "3010: left in ${all_mode[2]}: $left"
 [ "$(count_entries)" = 0 ] && [ "$(count_shortcuts)" = 0 ] || fail "3010: an entry or a shortcut left"
-pending=$({ "$WINE" reg query "HKLM\\System\\CurrentControlSet\\Control\\Session Manager" \
-    /v PendingFileRenameOperations 2>/dev/null || true; } | tr -d '\r')
+pending=$(registry "HKLM\\System\\CurrentControlSet\\Control\\Session Manager" \
+    /v PendingFileRenameOperations)
 grep -qiF "$held" <<<"$pending" || fail "3010: $held not to be removed at the restart: $pending"
 "$WINE" wineboot --restart >/dev/null 2>&1
 all_ended
