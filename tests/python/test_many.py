@@ -10,7 +10,7 @@ import pandas as pd
 import pytest
 
 import pipe_head_loss as phl
-from conftest import CASES, REFERENCE, bits
+from conftest import REFERENCE, bits
 
 
 def tool_rows(headloss, rows_file, mark):
