@@ -25,7 +25,8 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 
-# The stages, in the order of the whole run, and what each runs.
+# The stages, in the order of a run on a machine without the caches, and
+# what each runs.
 stage_names=(fuzz release sanitize soft-extended aarch64-linux cross web windows dist installer
              package python package-arm64 signed-release reproducible)
 declare -A stage_about=(
@@ -181,30 +182,47 @@ fi
 
 # Each fuzz target for a few seconds (clang with libFuzzer, in build/fuzz).
 if wants fuzz; then stage fuzz/run.sh 5; fi
+if wants release; then stage build_and_test release; fi
 
-for preset in release sanitize soft-extended aarch64-linux; do
+# The stages that need what Debian lacks, and the two started from them
+# beside the main line, which mostly wait on the browsers and on Wine: the
+# page's tests after the cross builds, which build the page's batch tool in
+# its tree, and the installer's after the release, whose packages it tries
+# as they are. (Without a release, the tests build their own packages.)
+page_tests() { stage build_and_test web; }
+windows_installer() { stage tests/windows/installer.sh ${tried-}; }
+cache_stages() {
+    if $wasm_libs; then stage wait_for build-wasm-libs 2; fi
+    if wants cross; then stage tests/cross/run.sh; fi
+    if wants web; then beside page_tests; fi
+    if $qt_windows; then stage wait_for build-qt-windows 2; fi
+    if wants windows; then stage build_and_test windows-mingw; fi
+    if $release_tried; then
+        stage scripts/dist.sh
+        tried=build/dist
+    fi
+    if wants installer; then beside windows_installer; fi
+}
+# Whether the caches' builds have ended: at once, where the caches were
+# there already.
+caches_built() {
+    local name
+    for name in build-wasm-libs build-qt-windows; do
+        [ -z "${background[$name]-}" ] || ! kill -0 "${background[$name]}" 2>/dev/null || return 1
+    done
+}
+# With the caches there, their stages come first, so that the two beside
+# start early; else the caches take the first minutes, and the stages that
+# need none run meanwhile.
+caches_first=false
+if caches_built; then
+    caches_first=true
+    cache_stages
+fi
+for preset in sanitize soft-extended aarch64-linux; do
     if wants "$preset"; then stage build_and_test "$preset"; fi
 done
-if $wasm_libs; then stage wait_for build-wasm-libs 2; fi
-if wants cross; then stage tests/cross/run.sh; fi
-# The page's tests, which mostly wait on the browsers they drive, beside the
-# Windows stage and the release's, which mostly wait on Wine, apt and qemu
-# (after the cross builds, which build the page's batch tool in its tree).
-page_tests() { stage build_and_test web; }
-if wants web; then beside page_tests; fi
-if $qt_windows; then stage wait_for build-qt-windows 2; fi
-if wants windows; then stage build_and_test windows-mingw; fi
-# The release first, whose packages the package tests then try as they are.
-# Without a release, the package tests build their own packages.
-if $release_tried; then
-    stage scripts/dist.sh
-    tried=build/dist
-fi
-# The Windows packages' longest test, under Wine, beside the others, which
-# mostly wait on apt, qemu and Wine: each test that runs Wine starts an X
-# server and a Wine prefix of its own.
-windows_installer() { stage tests/windows/installer.sh ${tried-}; }
-if wants installer; then beside windows_installer; fi
+$caches_first || cache_stages
 if wants package; then stage tests/package/run.sh "$(dpkg --print-architecture)" ${tried-}; fi
 if wants python; then stage tests/package/python.sh ${tried-}; fi
 if wants package-arm64; then stage tests/package/run.sh arm64 ${tried-}; fi

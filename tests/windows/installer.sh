@@ -69,6 +69,13 @@ else
     zip=$(echo "$output"/*.zip)
 fi
 { [ -f "$installer" ] && [ -f "$zip" ]; } || fail "no installer and ZIP: $installer $zip"
+# What follows reads the folder that packed them, which a release made
+# meanwhile packs again (tests/package/signed_release.sh signs one): under
+# the releases' lock, and only while it holds what packed these.
+exec 9>build/dist.lock
+flock 9
+cmp -s "$installer" "$output/$(basename "$installer")" ||
+    fail "$output no longer holds what packed $installer: make the release again (scripts/dist.sh)"
 
 # What the package was configured with.
 cpack_value() { sed -n "s/^set($1 \"\\(.*\\)\")$/\\1/p" "$output/CPackConfig.cmake"; }
@@ -154,6 +161,7 @@ earlier=$work/earlier-setup.exe
 # HEADLOSS_TEST_ACCOUNT names (tests/windows/account_seams.nsh).
 variant_installer seams-setup "$version" "" "-DACCOUNT_SEAMS=$PWD/tests/windows/account_seams.nsh"
 seams=$work/seams-setup.exe
+flock -u 9
 
 # The test's own small Windows programs, built as the packaged ones are.
 windows_helper() {
@@ -405,6 +413,8 @@ if [ -f "$work/tree/$window" ]; then
     helpers=build/windows-mingw/tests/windows
     /usr/bin/python3 tests/windows/installed_window.py "$helpers/window_probe.exe" "$helpers/launcher.exe" \
         "$target" "$work/window.png" || fail "the installed window"
+    # It ended Wine's server, as its sessions need.
+    start_wine_server
 fi
 
 # Programs left running while the installers run, each reading its standard

@@ -14,10 +14,18 @@
 # Sourced by a script, it sets WINE and WINESERVER to the two programs,
 # exports the environment, and gives
 #     use_wine_prefix FOLDER   a prefix of the script's own, made when
-#                              missing (WINEPREFIX from then on)
-#     wait_for_wine [SECONDS]  waits until every program of the prefix has
-#                              ended (120 s at most), and fails after that
-#     end_wine                 ends them all
+#                              missing (WINEPREFIX from then on), and its
+#                              server started (start_wine_server)
+#     start_wine_server        the prefix's server, which with Wine's own
+#                              services stays until end_wine: each program
+#                              then starts at once, where a server that ends
+#                              on its own 2 s after the last program would
+#                              be started again with the services for the
+#                              next (again after a `wineserver -k`)
+#     wait_for_wine [SECONDS]  waits until every program of the prefix but
+#                              Wine's own services has ended (120 s at
+#                              most), and fails after that
+#     end_wine                 ends them all, the server too
 #     windows_variable NAME    the value of %NAME% in the prefix
 #     unix_path PATH           where the Windows path PATH lies on Linux
 #     start_x_server FOLDER    an X server of the script's own (Xvfb) for
@@ -44,11 +52,37 @@ fi
 use_wine_prefix() {
     WINEPREFIX=$(realpath -m "$1")
     export WINEPREFIX
+    mkdir -p "$WINEPREFIX"
+    start_wine_server
     "$WINE" wineboot --init 2>/dev/null
 }
 
+start_wine_server() {
+    "$WINESERVER" -p || { echo "Wine's server did not start for $WINEPREFIX" >&2; return 1; }
+}
+
+# Wine's own services, which its server starts and keeps while it runs: by
+# their command lines, which begin with the Windows path.
+wine_services='^C:\\windows\\system32\\(services|winedevice|plugplay|svchost|rpcss)\.exe|^C:\\windows\\system32\\explorer\.exe /desktop'
+
+# The command lines of the prefix's programs, Wine's services and server
+# left out: the processes of Wine's loader whose environment names the
+# prefix.
+wine_programs() {
+    local process
+    find /proc -mindepth 2 -maxdepth 2 -name exe -lname /usr/lib/wine/wine64 -printf '%h\n' 2>/dev/null |
+        while read -r process; do
+            grep -qzxF "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null || continue
+            tr '\0' ' ' <"$process/cmdline" 2>/dev/null && echo
+        done | grep -Ev "$wine_services" | grep . || true
+}
+
 wait_for_wine() {
-    timeout "${1:-120}" "$WINESERVER" -w
+    local deadline=$((SECONDS + ${1:-120}))
+    while [ -n "$(wine_programs)" ]; do
+        [ $SECONDS -lt $deadline ] || { echo "still running: $(wine_programs)" >&2; return 1; }
+        sleep 0.1
+    done
 }
 
 end_wine() {
