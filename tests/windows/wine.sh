@@ -66,11 +66,12 @@ start_wine_server() {
 wine_services='^C:\\windows\\system32\\(services|winedevice|plugplay|svchost|rpcss)\.exe|^C:\\windows\\system32\\explorer\.exe /desktop'
 
 # The command lines of the prefix's programs, Wine's services and server
-# left out: the processes of Wine's loader whose environment names the
-# prefix.
+# left out: the processes of Wine's loader (a preloader too, where Wine has
+# one) whose environment names the prefix. A program's child is there
+# before the program ends: forked, it is the program's copy.
 wine_programs() {
     local process
-    find /proc -mindepth 2 -maxdepth 2 -name exe -lname /usr/lib/wine/wine64 -printf '%h\n' 2>/dev/null |
+    find /proc -mindepth 2 -maxdepth 2 -name exe -lname "$WINE*" -printf '%h\n' 2>/dev/null |
         while read -r process; do
             grep -qzxF "WINEPREFIX=$WINEPREFIX" "$process/environ" 2>/dev/null || continue
             tr '\0' ' ' <"$process/cmdline" 2>/dev/null && echo
