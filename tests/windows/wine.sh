@@ -17,11 +17,14 @@
 #                              missing (WINEPREFIX from then on), and its
 #                              server started (start_wine_server)
 #     start_wine_server        the prefix's server, which with Wine's own
-#                              services stays until end_wine: each program
-#                              then starts at once, where a server that ends
-#                              on its own 2 s after the last program would
-#                              be started again with the services for the
-#                              next (again after a `wineserver -k`)
+#                              services stays until end_wine or 30 s after
+#                              the last program: each program then starts
+#                              at once, where a server that ends on its own
+#                              2 s after the last program would be started
+#                              again with the services for the next (again
+#                              after a `wineserver -k`); and a script
+#                              killed before its end_wine leaves nothing
+#                              running for long
 #     wait_for_wine [SECONDS]  waits until every program of the prefix but
 #                              Wine's own services has ended (120 s at
 #                              most), and fails after that
@@ -58,7 +61,7 @@ use_wine_prefix() {
 }
 
 start_wine_server() {
-    "$WINESERVER" -p || { echo "Wine's server did not start for $WINEPREFIX" >&2; return 1; }
+    "$WINESERVER" -p30 || { echo "Wine's server did not start for $WINEPREFIX" >&2; return 1; }
 }
 
 # Wine's own services, which its server starts and keeps while it runs: by
