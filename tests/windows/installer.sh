@@ -40,7 +40,8 @@
 # another name of the installed folder (another drive letter, a link) stops
 # the upgrade as well. A file held open makes the all-users uninstaller end
 # with exit code 3010, the file removed at Wine's restart, and the per-user
-# one without administrator rights with exit code 6, its entry kept.
+# one without administrator rights with exit code 6, its entry kept. This
+# machine's own desktop menus stay as they were.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 source scripts/install-deps.sh
@@ -194,6 +195,14 @@ cleanup() {
     end_x_server
 }
 trap cleanup EXIT
+# This machine's own desktop menus, where the installers' shortcuts must
+# make no entry: Wine's menu builder would (tests/windows/wine.sh).
+host_menus() {
+    local data=${XDG_DATA_HOME:-$HOME/.local/share}
+    find "$data/applications" "$data/desktop-directories" "${XDG_CONFIG_HOME:-$HOME/.config}/menus" \
+        -printf '%p %T@\n' 2>/dev/null | sort || true
+}
+host_menus_before=$(host_menus)
 start_x_server "$work" || fail "Xvfb did not start"
 use_wine_prefix "$work/wine"
 
@@ -671,3 +680,7 @@ uninstall_in_place "${user_mode[2]}" expect_exit 0 "${unelevated[@]}"
 rm -r "$(unix_path "${user_mode[2]}")"
 check_removed "${user_mode[@]}"
 echo "ok   a file held open, the per-user uninstaller unelevated: exit code 6, its entry kept; run again, uninstalled"
+
+[ "$(host_menus)" = "$host_menus_before" ] ||
+    fail "the installers changed this machine's desktop menus: $(diff <(echo "$host_menus_before") <(host_menus))"
+echo "ok   this machine's desktop menus as they were"

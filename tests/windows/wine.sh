@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # How this project runs Windows programs on Linux, in one place: Debian's
-# 64-bit Wine, without its debugging chatter and without the offers to
-# install .NET and Internet Explorer's engine that a new prefix would make.
+# 64-bit Wine, without its debugging chatter, without the offers to
+# install .NET and Internet Explorer's engine that a new prefix would make,
+# and without its menu builder, which would put an entry into this
+# machine's own desktop menus for each shortcut a Windows program makes
+# (and takes 10 s of a new prefix's start).
 # The prefix is the caller's (WINEPREFIX); the programs load no DLL but
 # Windows's own.
 #
@@ -42,7 +45,7 @@
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}
 
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     if [ "${1-}" = wineserver ]; then
