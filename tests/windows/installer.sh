@@ -240,7 +240,11 @@ expect_value() {
 
 # The Start-menu shortcut in a programs folder, and the Windows path of the
 # program it starts.
-shortcut_in() { echo "$(unix_path "$1")/$app_name.lnk"; }
+shortcut_in() {
+    local folder
+    folder=$(unix_path "$1") || return 1
+    echo "$folder/$app_name.lnk"
+}
 shortcut_target() { python3 tests/windows/shortcut_target.py "$(shortcut_in "$1")"; }
 
 # The entries of Apps & features and the shortcuts of the Start menu that
@@ -299,17 +303,19 @@ check_installed() {
     { [ "$size" -ge "$expected_size" ] && [ $((size - expected_size)) -le "$(find "$dir" -type f | wc -l)" ]; } ||
         fail "$mode: EstimatedSize $size KiB, the files $expected_size KiB"
 
-    result=$(printf '%s\n' "$reference_row" | "$WINE" "$dir/headloss.exe")
+    result=$(printf '%s\n' "$reference_row" | "$WINE" "$dir/headloss.exe") ||
+        fail "$mode: installed headloss.exe ended with exit code $?: $result"
     [ "$result" = "$reference_result" ] || fail "$mode: installed headloss.exe: $result"
     echo "ok   $mode: the files in $folder,$shortcut the uninstall entry under $root; headloss.exe computes"
 }
 
 # No folder, no shortcut, no uninstall entry of one mode.
 check_absent() {
-    local mode=$1 root=$2 folder=$3 menu=$4 dir
+    local mode=$1 root=$2 folder=$3 menu=$4 dir link
     dir=$(unix_path "$folder")
+    link=$(shortcut_in "$menu")
     [ ! -e "$dir" ] || fail "$mode: $folder is there: $(find "$dir")"
-    [ ! -e "$(shortcut_in "$menu")" ] || fail "$mode: a shortcut is there"
+    [ ! -e "$link" ] || fail "$mode: a shortcut is there"
     [ -z "$(registry "$root\\$key")" ] || fail "$mode: $root\\$key is there"
 }
 
@@ -336,13 +342,23 @@ check_single() {
 
 # Runs a Windows program under Wine and expects an exit code, read whole
 # through exit_code.exe; a silent installer and an uninstaller run in place
-# end when their work is done.
+# end when their work is done. Where Wine failed to start exit_code.exe
+# itself (an exit code of Wine's, not its own 125, and no output), nothing
+# ran: that is said and tried once more.
 expect_exit() {
-    local expected=$1 status
+    local expected=$1 output status try
     shift
     [ "$1" = "$WINE" ] || fail "not a Windows program under Wine: $*"
-    status=$("$WINE" "$work/exit_code.exe" "${@:2}" | tr -d '\r' | tail -n 1)
-    [ "$status" = "$expected" ] || fail "$*: exit code $status, not $expected"
+    for try in 1 2; do
+        status=0
+        output=$("$WINE" "$work/exit_code.exe" "${@:2}") || status=$?
+        output=${output//$'\r'/}
+        [ $status -ne 0 ] || break
+        { [ $status -ne 125 ] && [ -z "$output" ] && [ $try = 1 ]; } ||
+            fail "$*: exit_code.exe ended with exit code $status: $output"
+        echo "wine exit_code.exe ${*:2} failed with exit code $status (try 1 of 2): Wine did not start it" >&2
+    done
+    [ "${output##*$'\n'}" = "$expected" ] || fail "$*: exit code ${output##*$'\n'}, not $expected"
 }
 
 # Waits until Wine's programs have ended: a silent installer's elevated
@@ -555,7 +571,7 @@ wait_for_programs
 check_installed "${user_mode[@]}"
 check_installed "${all_mode[@]}"
 [ "$(count_entries)" = 2 ] || fail "/BesideAllUsers: $(count_entries) uninstall entries, not 2"
-"$WINE" "${user_mode[2]}\\uninstall.exe" /S
+"$WINE" "${user_mode[2]}\\uninstall.exe" /S || fail "the per-user uninstaller: exit code $?"
 all_ended
 check_absent "${user_mode[@]}"
 check_installed "${all_mode[@]}"
@@ -578,7 +594,7 @@ echo "ok   for the current user over the all-users installation, elevated: that 
 # The per-user uninstaller started without its mode, as from the folder by
 # hand: it must find its own installation although Wine's user may install
 # for all users.
-"$WINE" "${user_mode[2]}\\uninstall.exe" /S
+"$WINE" "${user_mode[2]}\\uninstall.exe" /S || fail "the per-user uninstaller, started by hand: exit code $?"
 all_ended
 check_removed "${user_mode[@]}"
 check_absent "${all_mode[@]}"
@@ -660,7 +676,7 @@ left=$(cd "$(unix_path "${all_mode[2]}")" && find . -type f -printf '%P ')
 pending=$(registry "HKLM\\System\\CurrentControlSet\\Control\\Session Manager" \
     /v PendingFileRenameOperations)
 grep -qiF "$held" <<<"$pending" || fail "3010: $held not to be removed at the restart: $pending"
-"$WINE" wineboot --restart >/dev/null 2>&1
+"$WINE" wineboot --restart >/dev/null 2>&1 || fail "wineboot --restart: exit code $?"
 all_ended
 [ ! -e "$(unix_path "$held")" ] || fail "3010: $held still there after the restart"
 rm -r "$(unix_path "${all_mode[2]}")"

@@ -96,8 +96,26 @@ end_wine() {
     "$WINESERVER" -k 2>/dev/null || true
 }
 
-windows_variable() { "$WINE" cmd /c echo "%$1%" | tr -d '\r'; }
-unix_path() { "$WINE" winepath -u "$1" | tr -d '\r'; }
+# The output of one of Wine's own programs that only read (cmd's echo,
+# winepath), without carriage returns. Under load Wine now and then fails
+# to start a program (exit code 1, no output): that is said and tried once
+# more, and a second failure fails.
+wine_output() {
+    local output status try
+    for try in 1 2; do
+        status=0
+        output=$("$WINE" "$@") || status=$?
+        if [ $status -eq 0 ]; then
+            printf '%s\n' "${output//$'\r'/}"
+            return 0
+        fi
+        echo "wine $* failed with exit code $status (try $try of 2): ${output//$'\r'/}" >&2
+    done
+    return 1
+}
+
+windows_variable() { wine_output cmd /c echo "%$1%"; }
+unix_path() { wine_output winepath -u "$1"; }
 
 # Wine's desktop draws on the X server it first finds, for every program
 # after: start it before Wine's first program, use_wine_prefix's too.
